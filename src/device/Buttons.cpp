@@ -1,0 +1,101 @@
+// The five device buttons. A press always shows the pressed picture; its latch
+// then absorbs repeats: one latch per game button, one shared by Time, Left and
+// Right, so that while one of those three is held the other two are ignored.
+
+#include "device/Device.h"
+
+namespace quibbler {
+
+void Device::gameDown(bool& latch, Id pressed, int readyMode)
+{
+    lcd_.show(pressed, true);
+    if (latch)
+        return;
+    latch = true;
+    const int mode = s_.DeviceMode;
+    if (mode == 0)
+        enterMode(1);  // the all-segments test gives way to the time face
+    else if ((mode >= 1 && mode <= 5) || mode == 10)
+        enterMode(readyMode);
+}
+
+void Device::gameUp(bool& latch, Id pressed, int readyMode)
+{
+    lcd_.show(pressed, false);
+    latch = false;
+    if (s_.DeviceMode == readyMode)
+        enterMode(readyMode + 2);  // the held game starts
+}
+
+void Device::Inp_game_a_down() { gameDown(s_.GameALatch, Id::btn_game_a_down, 6); }
+void Device::Inp_game_a_up() { gameUp(s_.GameALatch, Id::btn_game_a_down, 6); }
+void Device::Inp_game_b_down() { gameDown(s_.GameBLatch, Id::btn_game_b_down, 7); }
+void Device::Inp_game_b_up() { gameUp(s_.GameBLatch, Id::btn_game_b_down, 7); }
+
+void Device::Inp_time_down()
+{
+    lcd_.show(Id::btn_time_down, true);
+    if (s_.TimeLeftRightLatch)
+        return;
+    s_.TimeLeftRightLatch = true;
+    const int mode = s_.DeviceMode;
+    if ((mode >= 0 && mode <= 5) || mode == 10) {
+        int next = mode + 1;
+        if (next > 5)
+            next = 1;
+        enterMode(next);
+    }
+}
+
+void Device::Inp_left_down()
+{
+    lcd_.show(Id::btn_left_down, true);
+    if (s_.TimeLeftRightLatch)
+        return;
+    s_.TimeLeftRightLatch = true;
+    if (s_.DeviceMode == 6 || s_.DeviceMode == 7) {
+        // Left on a ready face silences the coming game and starts it sooner.
+        lcd_.show(Id::im_panel_sound, false);
+        s_.GameSound = false;
+        setInterval(TimerId::Game_Start, 100);
+    }
+    if (s_.HeroControl && s_.HeroPos > 1)
+        moveHero(-1);
+}
+
+void Device::Inp_right_down()
+{
+    lcd_.show(Id::btn_right_down, true);
+    if (s_.TimeLeftRightLatch)
+        return;
+    s_.TimeLeftRightLatch = true;
+    if (s_.HeroControl && s_.HeroPos < 3)
+        moveHero(+1);
+}
+
+void Device::moveHero(int delta)
+{
+    lcd_.Vid_Show_Hero(s_.HeroPos, 0);
+    s_.HeroPos += delta;
+    lcd_.Vid_Show_Hero(s_.HeroPos, 1);
+}
+
+void Device::Inp_time_up()
+{
+    lcd_.show(Id::btn_time_down, false);
+    s_.TimeLeftRightLatch = false;
+}
+
+void Device::Inp_left_up()
+{
+    lcd_.show(Id::btn_left_down, false);
+    s_.TimeLeftRightLatch = false;
+}
+
+void Device::Inp_right_up()
+{
+    lcd_.show(Id::btn_right_down, false);
+    s_.TimeLeftRightLatch = false;
+}
+
+} // namespace quibbler

@@ -1,0 +1,87 @@
+// A missed item: the top figure dances at its right-hand position (the reprise)
+// and play goes on with one more miss mark; the third miss runs the game-over
+// sequence at its left-hand position, stores a new high score and leaves the
+// final face standing for 30 seconds before the time face returns.
+
+#include "device/Device.h"
+
+#include <array>
+
+namespace quibbler {
+
+namespace {
+
+// Steps 2 to 7 of both sequences: the top figure's frame and the delay to the next step.
+struct DanceStep {
+    int frame;
+    unsigned nextDelay;
+};
+using Dance = std::array<DanceStep, 6>;
+
+constexpr Dance kRepriseDance{{{7, 375}, {8, 500}, {7, 500}, {9, 500}, {7, 500}, {10, 500}}};
+constexpr Dance kGameOverDance{{{1, 375}, {2, 500}, {1, 500}, {2, 500}, {1, 500}, {2, 530}}};
+
+constexpr unsigned kAfterMissSound = 140;
+
+} // namespace
+
+void Device::Timer_RepriseTimer()
+{
+    const int step = s_.MissStep;
+    if (step == 1) {
+        Snd_Play(SoundSample::Miss);
+        setInterval(TimerId::Reprise, kAfterMissSound);
+    } else if (step >= 2 && step <= 7) {
+        const DanceStep& d = kRepriseDance[static_cast<std::size_t>(step - 2)];
+        Snd_Play(SoundSample::Move);
+        lcd_.Vid_Show_Item_Top(d.frame);
+        setInterval(TimerId::Reprise, d.nextDelay);
+    } else if (step == 8) {
+        lcd_.Vid_Show_Panel_Miss(s_.MissCount);
+        s_.TopFrame = 5;
+        lcd_.Vid_Show_Item_Top(s_.TopFrame);
+        s_.TopFrame = 4;  // the first tick after the reprise shows frame 5 again
+        lcd_.Vid_Show_All_Item_Miss(false);
+        s_.HeroControl = true;
+        enable(TimerId::Game);
+        disable(TimerId::Reprise);
+    }
+    ++s_.MissStep;
+}
+
+void Device::Timer_Game_OverTimer()
+{
+    const int step = s_.MissStep;
+    if (step == 1) {
+        Snd_Play(SoundSample::Miss);
+        setInterval(TimerId::Game_Over, kAfterMissSound);
+    } else if (step >= 2 && step <= 7) {
+        const DanceStep& d = kGameOverDance[static_cast<std::size_t>(step - 2)];
+        Snd_Play(SoundSample::Move);
+        lcd_.Vid_Show_Item_Top(d.frame);
+        setInterval(TimerId::Game_Over, d.nextDelay);
+    } else if (step == 8) {
+        Snd_Play(SoundSample::Gameover);
+        lcd_.Vid_Show_Panel_Miss(s_.MissCount);
+        // Without the device's sound the face moves on at once instead of
+        // waiting for the game-over tune, even when no driver plays it.
+        setInterval(TimerId::Game_Over, s_.GameSound ? 4200 : 100);
+    } else if (step == 9) {
+        if (s_.DeviceMode == 8 && s_.Score > s_.HiScoreA) {
+            s_.HiScoreA = s_.Score;
+            settings_.writeInteger("HiScore1", s_.HiScoreA);
+        }
+        if (s_.DeviceMode == 9 && s_.Score > s_.HiScoreB) {
+            s_.HiScoreB = s_.Score;
+            settings_.writeInteger("HiScore2", s_.HiScoreB);
+        }
+        enterMode(10);  // the final face stays as the game left it
+        setInterval(TimerId::Game_Over, 30000);
+    } else if (step == 10) {
+        enterMode(1);
+        disable(TimerId::Game_Over);
+    }
+    ++s_.MissStep;
+}
+
+} // namespace quibbler

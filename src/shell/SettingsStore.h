@@ -1,0 +1,62 @@
+#pragma once
+// The per-user settings store: the ten values the program remembers between runs,
+// under "Software\Tamrick\Larkspur50" in the registry on Windows and in
+// $XDG_CONFIG_HOME/Tamrick/Larkspur50.conf (section [General]) elsewhere.
+//
+// Every value is stored as text: integers in decimal ("-1", "0", "39"), Booleans as
+// "1" or "0". Nothing is cached: each read looks at the store as it is now, so a
+// value edited by hand is seen, and each write is stored before the call returns,
+// so no setting is lost however the program ends.
+
+#include "device/Edges.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <string_view>
+
+namespace quibbler {
+
+// What became of the latest operation on the store.
+enum class SettingsStatus : std::uint8_t {
+    Ok,        // read or stored as asked
+    Damaged,   // the store could not be parsed: its values read as their defaults;
+               // a write replaces the damaged content and is stored
+    NotStored, // a write could not be stored (for example a read-only folder)
+    Closed,    // the store was closed: reads give the default, writes are dropped
+};
+
+class SettingsStore final : public SettingsWriter {
+public:
+    SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // The stored integer, or the fallback when the value is missing or its text is
+    // not an integer. A value stored in another form than text (a number typed into
+    // the registry, a list) counts when its text form is an integer.
+    std::int32_t readInteger(std::string_view name, std::int32_t fallback);
+    // Stores the decimal text; status() tells whether it was stored.
+    void writeInteger(std::string_view name, std::int32_t value) override;
+
+    // True when the integer read (fallback 1 for true, 0 for false) is not 0.
+    bool readBool(std::string_view name, bool fallback);
+    // Stores "1" or "0"; status() tells whether it was stored.
+    void writeBool(std::string_view name, bool value);
+
+    // Ends the store's use for this run; every write was stored already.
+    void close();
+
+    // The outcome of the latest read or write, for a message to the user.
+    SettingsStatus status() const { return status_; }
+    // Where the values live: the file, or the registry path on Windows.
+    QString location() const;
+
+private:
+    void writeText(std::string_view name, const QString& text);
+
+    bool open_ = true;
+    SettingsStatus status_ = SettingsStatus::Ok;
+};
+
+} // namespace quibbler

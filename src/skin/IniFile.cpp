@@ -1,0 +1,282 @@
+#include "skin/IniFile.h"
+
+#include "skin/IntegerText.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
+
+namespace quibbler {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Names are compared with ASCII case folding. Every name this program looks up is
+// ASCII, so a name with other letters can only ever equal itself.
+bool sameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (foldAscii(a[i]) != foldAscii(b[i]))
+            return false;
+    return true;
+}
+
+constexpr std::uint64_t kFnvOffset = 14695981039346656037ULL;
+constexpr std::uint64_t kFnvPrime = 1099511628211ULL;
+
+std::uint64_t hashName(std::uint64_t h, std::string_view name)
+{
+    for (char c : name) {
+        h ^= static_cast<unsigned char>(foldAscii(c));
+        h *= kFnvPrime;
+    }
+    return h;
+}
+
+std::uint64_t hashEntry(std::string_view section, std::string_view key)
+{
+    std::uint64_t h = hashName(kFnvOffset, section);
+    h ^= 0xFFU;  // a byte that never occurs in UTF-8 keeps "ab"+"c" apart from "a"+"bc"
+    h *= kFnvPrime;
+    return hashName(h, key);
+}
+
+// Length of the valid UTF-8 sequence at p (at most n bytes), or 0 if there is none.
+std::size_t utf8SequenceLength(const unsigned char* p, std::size_t n)
+{
+    const unsigned char c = p[0];
+    if (c < 0x80)
+        return 1;
+    auto cont = [&](std::size_t i) { return i < n && (p[i] & 0xC0) == 0x80; };
+    if (c >= 0xC2 && c <= 0xDF)
+        return cont(1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        if (!cont(1) || !cont(2))
+            return 0;
+        if (c == 0xE0 && p[1] < 0xA0)
+            return 0;  // overlong
+        if (c == 0xED && p[1] >= 0xA0)
+            return 0;  // surrogate
+        return 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        if (!cont(1) || !cont(2) || !cont(3))
+            return 0;
+        if (c == 0xF0 && p[1] < 0x90)
+            return 0;  // overlong
+        if (c == 0xF4 && p[1] >= 0x90)
+            return 0;  // beyond U+10FFFF
+        return 4;
+    }
+    return 0;
+}
+
+// The file's bytes as valid UTF-8: UTF-16 (by its byte-order mark) is converted, a
+// UTF-8 byte-order mark dropped, and each byte that is not part of valid UTF-8 is
+// taken as the Latin-1 character of that value.
+QByteArray toValidUtf8(const QByteArray& raw)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(raw.constData());
+    const auto n = static_cast<std::size_t>(raw.size());
+    if (n >= 2 && ((p[0] == 0xFF && p[1] == 0xFE) || (p[0] == 0xFE && p[1] == 0xFF))) {
+        const bool bigEndian = p[0] == 0xFE;
+        QString text;
+        text.reserve(static_cast<qsizetype>((n - 2) / 2));
+        for (std::size_t i = 2; i + 1 < n; i += 2)
+            text.append(QChar(static_cast<char16_t>(bigEndian ? (p[i] << 8 | p[i + 1]) : (p[i + 1] << 8 | p[i]))));
+        return text.toUtf8();
+    }
+    std::size_t i = (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) ? 3 : 0;
+    QByteArray out;
+    out.reserve(static_cast<qsizetype>(n - i));
+    while (i < n) {
+        const std::size_t len = utf8SequenceLength(p + i, n - i);
+        if (len > 0) {
+            out.append(reinterpret_cast<const char*>(p + i), static_cast<qsizetype>(len));
+            i += len;
+        } else {
+            out.append(static_cast<char>(0xC0 | (p[i] >> 6)));
+            out.append(static_cast<char>(0x80 | (p[i] & 0x3F)));
+            ++i;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+IniFile::IniFile(const QByteArray& contents) : text_(toValidUtf8(contents))
+{
+    parse();
+}
+
+IniFile::OpenResult IniFile::open(const QString& path)
+{
+    close();
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir())
+        return OpenResult::Missing;
+    QFile file(path);
+    // Only a regular file is read: a pipe or a device could block or never end.
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return OpenResult::Unreadable;
+    const qint64 size = file.size();
+    truncated_ = size > kMaxFileBytes;
+    const QByteArray raw = file.read(std::min(size, kMaxFileBytes));
+    if (file.error() != QFileDevice::NoError) {
+        truncated_ = false;
+        return OpenResult::Unreadable;
+    }
+    text_ = toValidUtf8(raw);
+    parse();
+    return OpenResult::Opened;
+}
+
+void IniFile::close()
+{
+    text_.clear();
+    entries_.clear();
+    entries_.shrink_to_fit();
+    slots_.clear();
+    slots_.shrink_to_fit();
+    truncated_ = false;
+}
+
+std::string_view IniFile::view(Span span) const
+{
+    return {text_.constData() + span.offset, span.length};
+}
+
+void IniFile::parse()
+{
+    const char* d = text_.constData();
+    const auto n = static_cast<std::size_t>(text_.size());
+    auto span = [](std::size_t from, std::size_t to) {
+        return Span{static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to - from)};
+    };
+
+    slots_.assign(64, 0);
+    auto insert = [&](const Entry& e) {
+        const std::string_view section = view(e.section);
+        const std::string_view key = view(e.key);
+        std::size_t mask = slots_.size() - 1;
+        std::size_t i = hashEntry(section, key) & mask;
+        while (slots_[i] != 0) {
+            const Entry& other = entries_[slots_[i] - 1];
+            if (sameName(view(other.section), section) && sameName(view(other.key), key))
+                return;  // the first occurrence wins
+            i = (i + 1) & mask;
+        }
+        entries_.push_back(e);
+        slots_[i] = static_cast<std::uint32_t>(entries_.size());
+        if (entries_.size() * 2 <= slots_.size())
+            return;
+        // Keep the table at most half full: double it and place every entry again.
+        slots_.assign(slots_.size() * 2, 0);
+        mask = slots_.size() - 1;
+        for (std::size_t k = 0; k < entries_.size(); ++k) {
+            std::size_t j = hashEntry(view(entries_[k].section), view(entries_[k].key)) & mask;
+            while (slots_[j] != 0)
+                j = (j + 1) & mask;
+            slots_[j] = static_cast<std::uint32_t>(k + 1);
+        }
+    };
+
+    bool inSection = false;
+    Span section;
+    std::size_t pos = 0;
+    while (pos < n) {
+        std::size_t a = pos;
+        while (pos < n && d[pos] != '\n' && d[pos] != '\r')
+            ++pos;
+        std::size_t b = pos;
+        if (pos < n)
+            pos += (d[pos] == '\r' && pos + 1 < n && d[pos + 1] == '\n') ? 2 : 1;
+
+        while (a < b && isBlank(d[a]))
+            ++a;
+        while (b > a && isBlank(d[b - 1]))
+            --b;
+        if (a == b || d[a] == ';')
+            continue;
+        if (d[a] == '[') {
+            std::size_t from = a + 1;
+            const void* close = std::memchr(d + from, ']', b - from);
+            std::size_t to = close ? static_cast<std::size_t>(static_cast<const char*>(close) - d) : b;
+            while (from < to && isBlank(d[from]))
+                ++from;
+            while (to > from && isBlank(d[to - 1]))
+                --to;
+            section = span(from, to);
+            inSection = true;
+            continue;
+        }
+        if (!inSection)
+            continue;  // a key above every section belongs to none
+        const void* equals = std::memchr(d + a, '=', b - a);
+        if (!equals)
+            continue;
+        const auto eq = static_cast<std::size_t>(static_cast<const char*>(equals) - d);
+        std::size_t keyEnd = eq;
+        while (keyEnd > a && isBlank(d[keyEnd - 1]))
+            --keyEnd;
+        std::size_t valueStart = eq + 1;
+        while (valueStart < b && isBlank(d[valueStart]))
+            ++valueStart;
+        insert(Entry{section, span(a, keyEnd), span(valueStart, b)});
+    }
+}
+
+const IniFile::Entry* IniFile::find(QStringView section, QStringView key) const
+{
+    if (entries_.empty())
+        return nullptr;
+    const QByteArray s = section.toUtf8();
+    const QByteArray k = key.toUtf8();
+    const std::string_view sv(s.constData(), static_cast<std::size_t>(s.size()));
+    const std::string_view kv(k.constData(), static_cast<std::size_t>(k.size()));
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hashEntry(sv, kv) & mask; slots_[i] != 0; i = (i + 1) & mask) {
+        const Entry& e = entries_[slots_[i] - 1];
+        if (sameName(view(e.section), sv) && sameName(view(e.key), kv))
+            return &e;
+    }
+    return nullptr;
+}
+
+QString IniFile::readString(QStringView section, QStringView key, const QString& defaultValue) const
+{
+    const Entry* e = find(section, key);
+    if (!e)
+        return defaultValue;
+    // No character takes more than four bytes, so this many bytes hold every
+    // character that is kept; a very long value is never decoded whole.
+    const std::uint32_t bytes = std::min<std::uint32_t>(e->value.length, 4 * kMaxValueLength);
+    QString value = QString::fromUtf8(text_.constData() + e->value.offset, bytes);
+    if (value.size() > kMaxValueLength) {
+        qsizetype cut = kMaxValueLength;
+        if (value.at(cut - 1).isHighSurrogate())
+            --cut;  // never keep half of a character
+        value.truncate(cut);
+    }
+    return value;
+}
+
+int IniFile::readInteger(QStringView section, QStringView key, int defaultValue) const
+{
+    const Entry* e = find(section, key);
+    if (!e)
+        return defaultValue;
+    const QByteArray text = readString(section, key, QString()).toUtf8();
+    return parseInteger(std::string_view(text.constData(), static_cast<std::size_t>(text.size())))
+        .value_or(defaultValue);
+}
+
+} // namespace quibbler

@@ -1,0 +1,70 @@
+#pragma once
+// Our own reader of INI text files such as "Config.ini".
+//
+// Rules: "[name]" starts a section, "key=value" lines belong to the section above
+// them, section and key names are compared without regard to letter case, blanks
+// around names and values are ignored, a line whose first non-blank character is
+// ';' is a comment, and the first occurrence of a key in a section wins (a section
+// written twice is read as one). Lines end at LF, CR LF or a lone CR.
+//
+// Any bytes are accepted: the text is UTF-8 where it is valid UTF-8, and every other
+// byte stands for its Latin-1 character. A file with a UTF-16 byte-order mark is read
+// as UTF-16. Opening reads the whole file once and indexes it in one pass, so a
+// lookup costs the length of the names looked up, whatever the file's size.
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace quibbler {
+
+class IniFile {
+public:
+    enum class OpenResult {
+        Opened,      // the file was read
+        Missing,     // no such file (or the path names a directory)
+        Unreadable,  // the file exists but cannot be read
+    };
+
+    static constexpr int kMaxValueLength = 2047;             // longer values are cut
+    static constexpr qint64 kMaxFileBytes = 64LL << 20;      // the rest of a larger file is not read
+
+    IniFile() = default;                        // no file: every read gives its default
+    explicit IniFile(const QByteArray& contents);
+
+    // Replaces what was read before. After anything but Opened every read gives its default.
+    OpenResult open(const QString& path);
+    void close();
+
+    // True when the file was longer than kMaxFileBytes and only its beginning was read.
+    bool truncated() const { return truncated_; }
+
+    QString readString(QStringView section, QStringView key, const QString& defaultValue) const;
+    // A value that is not an integer (parseInteger) gives the default.
+    int readInteger(QStringView section, QStringView key, int defaultValue) const;
+
+private:
+    struct Span {
+        std::uint32_t offset = 0;
+        std::uint32_t length = 0;
+    };
+    struct Entry {
+        Span section;
+        Span key;
+        Span value;
+    };
+
+    void parse();
+    const Entry* find(QStringView section, QStringView key) const;
+    std::string_view view(Span span) const;
+
+    QByteArray text_;                    // the whole file as valid UTF-8
+    std::vector<Entry> entries_;         // first occurrences only, in file order
+    std::vector<std::uint32_t> slots_;   // open-addressing index: entry number + 1, 0 is free
+    bool truncated_ = false;
+};
+
+} // namespace quibbler

@@ -1,0 +1,16 @@
+#!/bin/sh
+# Installs the Debian 12 packages the simulator and its tests build with.
+# Does nothing when they are all present; uses sudo when not run as root.
+set -e
+PACKAGES="cmake g++ pkg-config qt6-base-dev qt6-svg-dev libsdl2-mixer-dev libgtest-dev libgmock-dev \
+fonts-liberation xvfb xdotool imagemagick x11-xserver-utils"
+missing=""
+for p in $PACKAGES; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO=sudo
+echo "Installing:$missing"
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing
