@@ -3,7 +3,7 @@
 # Does nothing when they are all present; uses sudo when not run as root.
 set -e
 PACKAGES="cmake g++ pkg-config qt6-base-dev qt6-svg-dev libsdl2-mixer-dev libgtest-dev libgmock-dev \
-fonts-liberation xvfb xdotool imagemagick x11-xserver-utils"
+fonts-liberation xvfb xdotool imagemagick x11-xserver-utils x11-utils python3"
 missing=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

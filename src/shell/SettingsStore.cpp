@@ -5,6 +5,8 @@
 #include <QSettings>
 #include <QVariant>
 
+#include <optional>
+
 namespace quibbler {
 
 namespace {

@@ -93,20 +93,35 @@ QByteArray toValidUtf8(const QByteArray& raw)
             text.append(QChar(static_cast<char16_t>(bigEndian ? (p[i] << 8 | p[i + 1]) : (p[i + 1] << 8 | p[i]))));
         return text.toUtf8();
     }
-    std::size_t i = (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) ? 3 : 0;
-    QByteArray out;
-    out.reserve(static_cast<qsizetype>(n - i));
-    while (i < n) {
-        const std::size_t len = utf8SequenceLength(p + i, n - i);
-        if (len > 0) {
-            out.append(reinterpret_cast<const char*>(p + i), static_cast<qsizetype>(len));
-            i += len;
-        } else {
-            out.append(static_cast<char>(0xC0 | (p[i] >> 6)));
-            out.append(static_cast<char>(0x80 | (p[i] & 0x3F)));
-            ++i;
+    const std::size_t start = (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) ? 3 : 0;
+    // Walks the text, calling latin1(i) for each byte that is not valid UTF-8.
+    auto forEachStrayByte = [&](auto latin1) {
+        for (std::size_t i = start; i < n;) {
+            if (p[i] < 0x80) {
+                ++i;
+            } else if (const std::size_t len = utf8SequenceLength(p + i, n - i)) {
+                i += len;
+            } else {
+                latin1(i);
+                ++i;
+            }
         }
-    }
+    };
+    std::size_t stray = 0;
+    forEachStrayByte([&](std::size_t) { ++stray; });
+    if (stray == 0)
+        return start == 0 ? raw : raw.mid(static_cast<qsizetype>(start));  // valid throughout: no copy
+
+    QByteArray out(static_cast<qsizetype>(n - start + stray), Qt::Uninitialized);
+    char* o = out.data();
+    std::size_t copied = start;
+    forEachStrayByte([&](std::size_t i) {
+        o = std::copy(raw.constData() + copied, raw.constData() + i, o);
+        *o++ = static_cast<char>(0xC0 | (p[i] >> 6));
+        *o++ = static_cast<char>(0x80 | (p[i] & 0x3F));
+        copied = i + 1;
+    });
+    std::copy(raw.constData() + copied, raw.constData() + n, o);
     return out;
 }
 
@@ -251,15 +266,12 @@ const IniFile::Entry* IniFile::find(QStringView section, QStringView key) const
     return nullptr;
 }
 
-QString IniFile::readString(QStringView section, QStringView key, const QString& defaultValue) const
+QString IniFile::value(const Entry& entry) const
 {
-    const Entry* e = find(section, key);
-    if (!e)
-        return defaultValue;
     // No character takes more than four bytes, so this many bytes hold every
     // character that is kept; a very long value is never decoded whole.
-    const std::uint32_t bytes = std::min<std::uint32_t>(e->value.length, 4 * kMaxValueLength);
-    QString value = QString::fromUtf8(text_.constData() + e->value.offset, bytes);
+    const std::uint32_t bytes = std::min<std::uint32_t>(entry.value.length, 4 * kMaxValueLength);
+    QString value = QString::fromUtf8(text_.constData() + entry.value.offset, bytes);
     if (value.size() > kMaxValueLength) {
         qsizetype cut = kMaxValueLength;
         if (value.at(cut - 1).isHighSurrogate())
@@ -269,12 +281,18 @@ QString IniFile::readString(QStringView section, QStringView key, const QString&
     return value;
 }
 
+QString IniFile::readString(QStringView section, QStringView key, const QString& defaultValue) const
+{
+    const Entry* e = find(section, key);
+    return e ? value(*e) : defaultValue;
+}
+
 int IniFile::readInteger(QStringView section, QStringView key, int defaultValue) const
 {
     const Entry* e = find(section, key);
     if (!e)
         return defaultValue;
-    const QByteArray text = readString(section, key, QString()).toUtf8();
+    const QByteArray text = value(*e).toUtf8();
     return parseInteger(std::string_view(text.constData(), static_cast<std::size_t>(text.size())))
         .value_or(defaultValue);
 }

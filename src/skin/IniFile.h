@@ -60,6 +60,7 @@ private:
     void parse();
     const Entry* find(QStringView section, QStringView key) const;
     std::string_view view(Span span) const;
+    QString value(const Entry& entry) const;  // decoded, cut at kMaxValueLength
 
     QByteArray text_;                    // the whole file as valid UTF-8
     std::vector<Entry> entries_;         // first occurrences only, in file order

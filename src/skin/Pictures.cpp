@@ -1,8 +1,12 @@
 #include "skin/Pictures.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <optional>
 
 namespace quibbler {
@@ -40,6 +44,25 @@ bool tooLarge(QSize size)
 {
     return size.width() > kMaxPictureSide || size.height() > kMaxPictureSide
         || qint64{size.width()} * size.height() * 4 > kMaxPictureBytes;
+}
+
+// The size a BMP file's header declares. Qt's reader refuses headers it finds
+// absurd without saying why; this lets the user hear that the picture is too large.
+QSize declaredBitmapSize(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray header = file.read(26);
+    if (header.size() < 26 || !header.startsWith("BM"))
+        return {};
+    const auto byte = [&](int i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(header[i])); };
+    const auto u16 = [&](int i) { return byte(i) | byte(i + 1) << 8; };
+    const auto u32 = [&](int i) { return u16(i) | u16(i + 2) << 16; };
+    const auto side = [](std::int64_t value) { return static_cast<int>(std::min<std::int64_t>(std::abs(value), INT32_MAX)); };
+    if (u32(14) == 12)  // the old core header: 16-bit sides
+        return {static_cast<int>(u16(18)), static_cast<int>(u16(20))};
+    return {side(static_cast<std::int32_t>(u32(18))), side(static_cast<std::int32_t>(u32(22)))};
 }
 
 // A bitmap is opaque; in a transparent component the colour of its bottom-left
@@ -114,7 +137,10 @@ PictureLoad loadPicture(const QString& path, bool transparent)
             .arg(kMaxPictureBytes >> 20)
             .arg(path);
     };
-    if (const QSize declared = reader.size(); declared.isValid() && tooLarge(declared))
+    QSize declared = reader.size();
+    if (!declared.isValid() && *format == Format::Bmp)
+        declared = declaredBitmapSize(path);
+    if (declared.isValid() && tooLarge(declared))
         return failed(transparent, tooLargeProblem(declared));
 
     const QImage image = reader.read();

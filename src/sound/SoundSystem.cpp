@@ -5,6 +5,7 @@
 #include <SDL_mixer.h>
 
 #include <cstddef>
+#include <memory>
 
 namespace quibbler {
 namespace {
@@ -48,6 +49,17 @@ public:
     DriverChoice& operator=(const DriverChoice&) = delete;
 };
 
+struct FileClose {
+    void operator()(SDL_RWops* file) const noexcept { SDL_RWclose(file); }
+};
+
+// Reads a whole sample into memory. The file is opened and closed here rather than by
+// SDL_mixer, which leaves it open when the contents are not a sound it recognises.
+Mix_Chunk* loadSample(const char* path) noexcept {
+    const std::unique_ptr<SDL_RWops, FileClose> file{SDL_RWFromFile(path, "rb")};
+    return file ? Mix_LoadWAV_RW(file.get(), 0) : nullptr;
+}
+
 } // namespace
 
 void SoundSystem::ChunkFree::operator()(Mix_Chunk* chunk) const noexcept { Mix_FreeChunk(chunk); }
@@ -79,7 +91,7 @@ bool SoundSystem::Snd_Init(int outputType) noexcept {
         openAudio("dummy", true);
     }
     for (std::size_t i = 0; i < samples_.size(); ++i) {
-        samples_[i].reset(Mix_LoadWAV(kSamplePaths[i]));
+        samples_[i].reset(loadSample(kSamplePaths[i]));
     }
     return isLoaded(SoundSample::Gameover);
 }

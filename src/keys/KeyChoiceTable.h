@@ -1,3 +1,25 @@
+#pragma once
+// The 44 keys a device function can be bound to, in the order the key dialog lists
+// them. A binding stores the choice number (1..44); the key handlers compare Windows
+// virtual-key codes, and the button hints name the key by its description.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace quibbler {
+
+struct KeyChoice {
+    std::string_view listText;    // as the key dialog's lists show it
+    std::uint16_t code;           // Windows virtual-key code
+    std::string_view description; // as the button hints name it
+};
+
+inline constexpr int kKeyChoiceCount = 44;
+
+// Row i holds choice i + 1. The arrows are listed up, down, left, right, which is not
+// the order of their codes; Shift, Ctrl and Alt are the generic codes, either side.
+inline constexpr std::array<KeyChoice, kKeyChoiceCount> KeyChoiceTable{{
     {"0", 0x30, "'0'"},                             // 1
     {"1", 0x31, "'1'"},                             // 2
     {"2", 0x32, "'2'"},                             // 3
@@ -42,3 +64,14 @@
     {"<CTRL>", 0x11, "'ctrl' key"},                 // 42
     {"<SHIFT>", 0x10, "'shift' key"},               // 43
     {"<SPACEBAR>", 0x20, "'spacebar'"},             // 44
+}};
+
+// The row of a choice number, or nullptr when the number names no key.
+constexpr const KeyChoice* keyChoice(std::int32_t choice)
+{
+    if (choice < 1 || choice > kKeyChoiceCount)
+        return nullptr;
+    return &KeyChoiceTable[static_cast<std::size_t>(choice - 1)];
+}
+
+} // namespace quibbler

@@ -1,0 +1,51 @@
+#pragma once
+// The five device functions that keys can work, and the key bound to each.
+// Bindings count from 1, in the order a key press is matched: Game A, Game B, Time,
+// Left, Right. Binding n is stored in the settings value "Key" followed by n.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace quibbler {
+
+class SettingsStore;
+class SettingsWriter;
+
+struct KeyBinding {
+    std::int32_t choice = 0;  // row of KeyChoiceTable, 1..44
+    std::uint16_t code = 0;   // its virtual-key code; 0 until derived
+};
+
+inline constexpr int kBindingCount = 5;
+
+// Choice numbers of a first run: the keys "1", "2", "3" and the left and right arrows.
+inline constexpr std::array<std::int32_t, kBindingCount + 1> kDefaultChoices{0, 2, 3, 4, 39, 40};
+
+struct KeyBindings {
+    std::array<KeyBinding, kBindingCount + 1> binding{}; // [1]..[5]; [0] is not used
+
+    KeyBinding& operator[](int n) { return binding[static_cast<std::size_t>(n)]; }
+    const KeyBinding& operator[](int n) const { return binding[static_cast<std::size_t>(n)]; }
+};
+
+// "Key1" .. "Key5".
+std::string keySettingName(int n);
+
+// Sets binding n's code from its choice; a choice that names no key leaves the code
+// as it was.
+void AssignWord(int n, KeyBinding& binding);
+
+// Start-up: reads "Key1".."Key5", then writes each back and derives its code, so all
+// five values exist in the store after every start. A stored choice that names no key
+// is replaced by that function's default first, which repairs the store and keeps
+// every binding working. The same key stored for two functions stays so.
+KeyBindings loadKeyBindings(SettingsStore& store);
+
+// Writes binding n's choice to its settings value and derives its code.
+void storeKeyBinding(int n, KeyBinding& binding, SettingsWriter& store);
+
+// The binding a key code works: the first in binding order whose code matches, or 0.
+int bindingFor(std::uint16_t code, const KeyBindings& bindings);
+
+} // namespace quibbler

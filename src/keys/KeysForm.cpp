@@ -1,0 +1,308 @@
+#include "keys/KeysForm.h"
+
+#include "keys/KeyChoiceTable.h"
+#include "keys/KeyboardInput.h"
+#include "device/Edges.h"
+
+#include <QCloseEvent>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QWindow>
+
+#include <algorithm>
+#include <utility>
+#include <string_view>
+
+namespace quibbler {
+
+namespace {
+
+constexpr QColor kBackground{8, 41, 82};
+constexpr QColor kUnique{255, 255, 255};
+constexpr QColor kDuplicate{255, 0, 0};
+
+// About the size of a Windows dialog's 8-point text.
+constexpr int kTextPixels = 11;
+constexpr int kListItemPixels = 13;
+
+constexpr std::uint16_t kEnterCode = 13;
+constexpr std::uint16_t kEscapeCode = 27;
+
+struct LabelRow {
+    std::string_view name;
+    int left, top, width, height;
+    std::string_view text;
+    Qt::Alignment alignment;
+    bool underlined;
+    int binding; // 0: a heading
+};
+
+constexpr std::array<LabelRow, 7> kLabels{{
+    {"la_main", 8, 8, 104, 13, "Main operations", Qt::AlignLeft, true, 0},
+    {"la_controls", 336, 8, 104, 13, "Game controls", Qt::AlignRight, true, 0},
+    {"la_1", 136, 33, 72, 14, "Game A", Qt::AlignLeft, false, 1},
+    {"la_2", 136, 65, 72, 14, "Game B", Qt::AlignLeft, false, 2},
+    {"la_3", 136, 97, 72, 14, "Time", Qt::AlignLeft, false, 3},
+    {"la_4", 216, 33, 96, 14, "Left", Qt::AlignRight, false, 4},
+    {"la_5", 216, 65, 96, 14, "Right", Qt::AlignRight, false, 5},
+}};
+
+struct ListRow {
+    std::string_view name;
+    int left, top;
+};
+
+constexpr std::array<ListRow, kBindingCount + 1> kLists{{
+    {},
+    {"cb_1", 8, 29},
+    {"cb_2", 8, 61},
+    {"cb_3", 8, 93},
+    {"cb_4", 320, 29},
+    {"cb_5", 320, 61},
+}};
+
+constexpr int kListWidth = 120;
+constexpr int kListHeight = 21;
+
+// A plain white field with black text and a drop-down list below it, on every style.
+constexpr auto kListStyle =
+    "QComboBox { combobox-popup: 0; background: white; color: black;"
+    " border: 1px solid #7a7a7a; padding: 0px 2px 0px 3px; }"
+    "QComboBox:focus { border: 1px solid #0078d7; }"
+    "QComboBox QAbstractItemView { background: white; color: black; border: 1px solid #646464;"
+    " selection-background-color: #0078d7; selection-color: white; outline: 0; }";
+
+QString fromView(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QFont arial(bool bold, bool underlined = false)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(kTextPixels);
+    font.setBold(bold);
+    font.setUnderline(underlined);
+    return font;
+}
+
+void setTextColour(QLabel& label, const QColor& colour)
+{
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label.setPalette(palette);
+}
+
+// Every item of the drop-down lists is exactly kListItemPixels high.
+class ListItemDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(kListItemPixels);
+        return size;
+    }
+};
+
+} // namespace
+
+TKeysForm::TKeysForm(KeyBindings& bindings, SettingsWriter& store, QWidget* mainWindow, HintsChanged hintsChanged)
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , bindings_(bindings)
+    , store_(store)
+    , mainWindow_(mainWindow)
+    , hintsChanged_(std::move(hintsChanged))
+{
+    // No parent widget: disabling the main window must not disable the dialog too.
+    setObjectName(QStringLiteral("TKeysForm"));
+    setWindowTitle(QStringLiteral("Key settings"));
+    setFixedSize(448, 163);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kBackground);
+    setPalette(palette);
+
+    buildControls();
+
+    for (int n = 1; n <= kBindingCount; ++n)
+        lists_[n]->setCurrentIndex(keyChoice(bindings_[n].choice) ? bindings_[n].choice - 1 : -1);
+    applyChangeRule();
+    for (int n = 1; n <= kBindingCount; ++n)
+        connect(lists_[n], &QComboBox::currentIndexChanged, this, [this] { applyChangeRule(); });
+}
+
+void TKeysForm::buildControls()
+{
+    QStringList choices;
+    for (const KeyChoice& choice : KeyChoiceTable)
+        choices << fromView(choice.listText);
+
+    for (const LabelRow& row : kLabels) {
+        auto* label = new QLabel(fromView(row.text), this);
+        label->setObjectName(fromView(row.name));
+        label->setGeometry(row.left, row.top, row.width, row.height);
+        label->setAlignment(row.alignment | Qt::AlignTop);
+        label->setFont(arial(true, row.underlined));
+        setTextColour(*label, kUnique);
+        if (row.binding != 0)
+            names_[row.binding] = label;
+    }
+
+    for (int n = 1; n <= kBindingCount; ++n) {
+        auto* list = new QComboBox(this);
+        list->setObjectName(fromView(kLists[n].name));
+        list->setGeometry(kLists[n].left, kLists[n].top, kListWidth, kListHeight);
+        list->setEditable(false);
+        list->setFont(arial(false));
+        list->setStyleSheet(QString::fromLatin1(kListStyle));
+        list->setItemDelegate(new ListItemDelegate(list));
+        list->setMaxVisibleItems(8);
+        // The list below the field shows 8 of the 44 keys; a scroll bar says so. (Qt
+        // switches it off while the style still asks for a menu-like popup.)
+        list->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        list->addItems(choices);
+        lists_[n] = list;
+        list->installEventFilter(this);
+    }
+
+    acceptButton_ = new QPushButton(QStringLiteral("- ACCEPT -"), this);
+    acceptButton_->setObjectName(QStringLiteral("btn_accept"));
+    acceptButton_->setGeometry(183, 130, 82, 25);
+    acceptButton_->setFont(arial(true));
+    acceptButton_->setCursor(Qt::PointingHandCursor);
+    acceptButton_->setAutoDefault(false);
+    acceptButton_->installEventFilter(this);
+    connect(acceptButton_, &QPushButton::clicked, this, [this] { acceptChoices(); });
+
+    QWidget::setTabOrder(lists_[1], lists_[2]);
+    QWidget::setTabOrder(lists_[2], lists_[3]);
+    QWidget::setTabOrder(lists_[3], lists_[4]);
+    QWidget::setTabOrder(lists_[4], lists_[5]);
+    QWidget::setTabOrder(lists_[5], acceptButton_);
+}
+
+bool TKeysForm::CheckKeys()
+{
+    for (int n = 1; n <= kBindingCount; ++n)
+        setTextColour(*names_[n], kUnique);
+    bool duplicate = false;
+    for (int j = 1; j <= kBindingCount; ++j) {
+        for (int k = 1; k <= kBindingCount; ++k) {
+            if (j != k && lists_[j]->currentText() == lists_[k]->currentText()) {
+                setTextColour(*names_[j], kDuplicate);
+                setTextColour(*names_[k], kDuplicate);
+                duplicate = true;
+            }
+        }
+    }
+    return duplicate;
+}
+
+void TKeysForm::applyChangeRule()
+{
+    acceptButton_->setEnabled(!CheckKeys());
+}
+
+void TKeysForm::openCentred()
+{
+    QScreen* screen = mainWindow_ ? mainWindow_->screen() : nullptr;
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+        // On a screen smaller than the dialog its top left corner stays on the screen,
+        // so the caption can still be reached.
+        const QRect area = screen->availableGeometry();
+        const QSize frame = frameGeometry().size();
+        move(std::max(area.left(), area.left() + (area.width() - frame.width()) / 2),
+             std::max(area.top(), area.top() + (area.height() - frame.height()) / 2));
+    }
+
+    // Kept above the main window by the window manager, without being its child.
+    create();
+    if (mainWindow_ && mainWindow_->window()->windowHandle() && windowHandle())
+        windowHandle()->setTransientParent(mainWindow_->window()->windowHandle());
+
+    show();
+    raise();
+    activateWindow();
+    if (mainWindow_)
+        mainWindow_->setEnabled(false);
+}
+
+bool TKeysForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        lists_[1]->setFocus(Qt::ActiveWindowFocusReason);
+    return QWidget::event(event);
+}
+
+// The dialog sees every key before its controls do, so Enter and Escape work
+// wherever the focus is. An open drop-down list is a window of its own and takes
+// Enter and Escape first, to pick an item or to close itself.
+bool TKeysForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && handleKey(static_cast<const QKeyEvent&>(*event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void TKeysForm::keyPressEvent(QKeyEvent* event)
+{
+    if (!handleKey(*event))
+        QWidget::keyPressEvent(event);
+}
+
+bool TKeysForm::handleKey(const QKeyEvent& event)
+{
+    switch (virtualKeyOf(event)) {
+    case kEnterCode:
+        if (acceptButton_->isEnabled())
+            acceptChoices();
+        return true;
+    case kEscapeCode:
+        cancel();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TKeysForm::acceptChoices()
+{
+    for (int n = 1; n <= kBindingCount; ++n) {
+        bindings_[n].choice = lists_[n]->currentIndex() + 1;
+        storeKeyBinding(n, bindings_[n], store_);
+    }
+    if (hintsChanged_)
+        hintsChanged_(UpdateButtonHints(bindings_));
+    leave();
+}
+
+void TKeysForm::cancel()
+{
+    leave();
+}
+
+void TKeysForm::leave()
+{
+    if (mainWindow_)
+        mainWindow_->setEnabled(true);
+    hide();
+}
+
+// A close asked of the window manager (there is no close box, but Alt+F4 still
+// works on most desktops) cancels, so the main window never stays disabled.
+void TKeysForm::closeEvent(QCloseEvent* event)
+{
+    cancel();
+    event->accept();
+}
+
+} // namespace quibbler

@@ -1,0 +1,70 @@
+#pragma once
+// The key settings dialog: one list per device function to pick its key from the 44
+// choices. Duplicates are marked red and cannot be accepted. While the dialog is open
+// the main window takes no input; its timers keep running.
+//
+// Created once at start-up, after the bindings were loaded, and then only shown and
+// hidden. The lists are filled from the bindings at creation only: after a cancel
+// they keep the user's unapplied choices, and their marking, for the next opening.
+
+#include "keys/ButtonHints.h"
+#include "keys/KeyBindings.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace quibbler {
+
+class SettingsWriter;
+
+class TKeysForm final : public QWidget {
+    Q_OBJECT
+
+public:
+    // Receives the new button hints after the dialog was accepted.
+    using HintsChanged = std::function<void(const ButtonHints&)>;
+
+    // bindings and store belong to the main window and must outlive the dialog;
+    // mainWindow is disabled while the dialog is open (it may be null).
+    TKeysForm(KeyBindings& bindings, SettingsWriter& store, QWidget* mainWindow, HintsChanged hintsChanged);
+
+    // Centres the dialog on the main window's screen, shows it and disables the
+    // main window.
+    void openCentred();
+
+    // Marks the name of every function whose key another function has too; true
+    // when there is such a duplicate.
+    bool CheckKeys();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void applyChangeRule();
+    bool handleKey(const QKeyEvent& event);
+    void acceptChoices();
+    void cancel();
+    void leave();
+
+    KeyBindings& bindings_;
+    SettingsWriter& store_;
+    QPointer<QWidget> mainWindow_;
+    HintsChanged hintsChanged_;
+
+    std::array<QComboBox*, kBindingCount + 1> lists_{};  // [1]..[5]
+    std::array<QLabel*, kBindingCount + 1> names_{};     // [1]..[5]
+    QPushButton* acceptButton_ = nullptr;
+};
+
+} // namespace quibbler

@@ -1,0 +1,484 @@
+#include "shell/MainWindow.h"
+
+#include "keys/KeyboardInput.h"
+#include "keys/KeysForm.h"
+#include "shell/Identity.h"
+#include "skin/FacePainter.h"
+#include "skin/Presentation.h"
+#include "windows/AboutForm.h"
+#include "windows/ManualForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBitmap>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QToolTip>
+#include <QUrl>
+
+namespace quibbler {
+
+namespace {
+
+struct MenuEntry {
+    MenuItem item;
+    const char* caption;  // "-" is a separator
+    QKeySequence shortcut;
+};
+
+const std::array<MenuEntry, kMenuItemCount>& menuEntries()
+{
+    static const std::array<MenuEntry, kMenuItemCount> entries{{
+        {MenuItem::pm_1_about, "About...", QKeySequence(Qt::Key_F1)},
+        {MenuItem::pm_2_readme, "View 'Readme.txt'", QKeySequence(Qt::Key_F2)},
+        {MenuItem::pm_3_whatsnew, "View 'Whatsnew.txt'", QKeySequence(Qt::Key_F3)},
+        {MenuItem::pm_4_manual, "View manual", QKeySequence(Qt::Key_F4)},
+        {MenuItem::pm_5_n1, "-", {}},
+        {MenuItem::pm_6_config, "Edit configuration file", {}},
+        {MenuItem::pm_7_keys, "Key settings", {}},
+        {MenuItem::pm_8_hiscore, "Reset Hiscores", {}},
+        {MenuItem::pm_9_n2, "-", {}},
+        {MenuItem::pm_10_fullscreen, "Display in fullscreen mode", QKeySequence(Qt::Key_F12)},
+        {MenuItem::pm_11_splashscreen, "Display splash screen at startup", {}},
+        {MenuItem::pm_13_n3, "-", {}},
+        {MenuItem::pm_14_exit, "Exit", QKeySequence(Qt::Key_Escape)},
+    }};
+    return entries;
+}
+
+// The device button operations behind the five pictured buttons and the five bindings.
+struct ButtonOps {
+    Id top;
+    void (Device::*down)();
+    void (Device::*up)();
+};
+constexpr std::array<ButtonOps, 5> kButtons{{
+    {Id::btn_game_a_top, &Device::Inp_game_a_down, &Device::Inp_game_a_up},
+    {Id::btn_game_b_top, &Device::Inp_game_b_down, &Device::Inp_game_b_up},
+    {Id::btn_time_top, &Device::Inp_time_down, &Device::Inp_time_up},
+    {Id::btn_left_top, &Device::Inp_left_down, &Device::Inp_left_up},
+    {Id::btn_right_top, &Device::Inp_right_down, &Device::Inp_right_up},
+}};
+
+const ButtonOps* buttonOf(Id id)
+{
+    for (const ButtonOps& b : kButtons)
+        if (b.top == id)
+            return &b;
+    return nullptr;
+}
+
+bool isDragHandle(Id id)
+{
+    return id == Id::im_background || id == Id::im_background_screen_top || id == Id::btn_set_top;
+}
+
+// A pathological skin must not make the window allocate without bound.
+constexpr int kLargestClientSide = 8192;
+
+void openWithShell(const QString& relativeName)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(relativeName)));
+}
+
+} // namespace
+
+void TForm1::requestEnd() { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); }
+
+TForm1::TForm1(QString configPath) : configPath_(std::move(configPath))
+{
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    buildContextMenu();
+
+    // FormCreate, in its order.
+    setWindowTitle(identity::kTitle);                                                  // 1
+    moveOffScreen();                                                                   // 2
+    // The device keeps a reference to the store for its high scores, so the store
+    // (step 4) is opened just before the device fills its segment tables (step 3);
+    // neither reads or draws anything.
+    store_ = std::make_unique<SettingsStore>();                                        // 4
+    device_ = std::make_unique<Device>(panel_, DeviceEdges{timers_, clock_, random_, sound_, *store_});  // 3
+    panel_.setChangeListener([this](const Box& box) { panelChanged(box); });
+    DeviceState& s = state();
+    s.IsFullscreen = store_->readBool("FullscreenMode", true);                         // 5
+    menuAction(MenuItem::pm_10_fullscreen)->setChecked(s.IsFullscreen);
+    gameMenu_ = std::make_unique<GameMenu>(*this, panel_, s.GameMenuOpen);
+    loadSkin();                                                                        // 6
+    s.GameMenuOpen = false;                                                            // 7
+    bindings_ = loadKeyBindings(*store_);                                              // 8-10
+    applyButtonHints(UpdateButtonHints(bindings_));                                    // 11
+    GameMenuItemList items{};                                                          // 12
+    for (int i = 0; i < kMenuItemCount; ++i)
+        items[static_cast<std::size_t>(i)] = actions_[static_cast<std::size_t>(i)];
+    gameMenu_->setItems(items);
+    // 13: the window paints from its own frame buffer, so nothing flickers.
+    s.HiScoreA = store_->readInteger("HiScore1", s.HiScoreA);                          // 14
+    s.HiScoreB = store_->readInteger("HiScore2", s.HiScoreB);
+    s.TimeLeftRightLatch = s.GameALatch = s.GameBLatch = s.HeroControl = false;        // 15
+    random_.seedFromClock();                                                           // 16
+}
+
+TForm1::~TForm1()
+{
+    panel_.setChangeListener({});
+    gameMenu_.reset();
+}
+
+void TForm1::attachWindows(TAboutForm* about, TKeysForm* keys, TManualForm* manual)
+{
+    about_ = about;
+    keys_ = keys;
+    manual_ = manual;
+}
+
+void TForm1::buildContextMenu()
+{
+    QFont bold = pm_0_menu.font();
+    bold.setBold(true);
+    for (const MenuEntry& e : menuEntries()) {
+        QAction* action = nullptr;
+        if (QString::fromLatin1(e.caption) == QLatin1String("-")) {
+            action = pm_0_menu.addSeparator();
+        } else {
+            action = pm_0_menu.addAction(QString::fromLatin1(e.caption));
+            action->setShortcut(e.shortcut);
+            action->setShortcutContext(Qt::WindowShortcut);
+            const MenuItem item = e.item;
+            connect(action, &QAction::triggered, this, [this, item] { runCommand(item); });
+            addAction(action);  // its shortcut works while the menu is closed
+        }
+        actions_[static_cast<std::size_t>(e.item)] = action;
+    }
+    menuAction(MenuItem::pm_1_about)->setFont(bold);
+    pm_0_menu.setDefaultAction(menuAction(MenuItem::pm_1_about));
+    menuAction(MenuItem::pm_10_fullscreen)->setCheckable(true);
+    menuAction(MenuItem::pm_11_splashscreen)->setCheckable(true);
+}
+
+void TForm1::runCommand(MenuItem item)
+{
+    DeviceState& s = state();
+    switch (item) {
+    case MenuItem::pm_1_about:
+        if (about_)
+            about_->showAbout();
+        break;
+    case MenuItem::pm_2_readme: openWithShell(QStringLiteral("Readme.txt")); break;
+    case MenuItem::pm_3_whatsnew: openWithShell(QStringLiteral("Whatsnew.txt")); break;
+    case MenuItem::pm_4_manual:
+        if (manual_)
+            manual_->showManual();
+        break;
+    case MenuItem::pm_6_config: openWithShell(QStringLiteral("Config.ini")); break;
+    case MenuItem::pm_7_keys:
+        if (keys_)
+            keys_->openCentred();
+        break;
+    case MenuItem::pm_8_hiscore:
+        s.HiScoreA = 0;
+        store_->writeInteger("HiScore1", 0);
+        s.HiScoreB = 0;
+        store_->writeInteger("HiScore2", 0);
+        QApplication::beep();
+        break;
+    case MenuItem::pm_10_fullscreen: SwitchPresentation(); break;
+    case MenuItem::pm_11_splashscreen: {
+        QAction* tick = menuAction(MenuItem::pm_11_splashscreen);
+        // A triggered checkable action has inverted its tick already.
+        store_->writeBool("SplashScreen", tick->isChecked());
+        break;
+    }
+    case MenuItem::pm_14_exit: requestEnd(); break;
+    case MenuItem::pm_5_n1:
+    case MenuItem::pm_9_n2:
+    case MenuItem::pm_13_n3: break;
+    }
+}
+
+void TForm1::setSplashMenuTick(bool ticked) { menuAction(MenuItem::pm_11_splashscreen)->setChecked(ticked); }
+
+void TForm1::applyButtonHints(const ButtonHints& hints)
+{
+    for (const ButtonHint& h : hints)
+        if (h.button != Id::None)
+            hints_[static_cast<std::size_t>(index(h.button))] = h.text;
+}
+
+QSize TForm1::screenSize() const
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().size() : QSize(1024, 768);
+}
+
+void TForm1::moveOffScreen()
+{
+    const QSize screen = screenSize();
+    move(-screen.width(), -screen.height());
+}
+
+void TForm1::loadSkin()
+{
+    const SkinLoadOutcome outcome = LoadGameSkin(panel_, look_, state().IsFullscreen, {configPath_, screenSize()});
+    applyWindowLook();
+    if (outcome.configMissing) {
+        QMessageBox::critical(nullptr, QStringLiteral("Error"), kConfigMissingMessage);
+        requestEnd();
+        return;
+    }
+    if (!outcome.problems.isEmpty()) {
+        // One message for the whole load: the face is loaded as far as it could be.
+        constexpr qsizetype kShown = 12;
+        QStringList lines = outcome.problems.mid(0, kShown);
+        if (outcome.problems.size() > kShown)
+            lines << QStringLiteral("... and %1 more.").arg(outcome.problems.size() - kShown);
+        QMessageBox::warning(nullptr, QStringLiteral("Skin problems"),
+                             QStringLiteral("\"Config.ini\" or its pictures have problems; the rest of the "
+                                            "face is loaded.\n\n") + lines.join(QLatin1Char('\n')));
+    }
+}
+
+void TForm1::applyWindowLook()
+{
+    const int width = std::clamp(look_.clientWidth, 1, kLargestClientSide);
+    const int height = std::clamp(look_.clientHeight, 1, kLargestClientSide);
+    setFixedSize(width, height);
+    if (!look_.colourKey)
+        clearMask();
+    renderWholeFrame();
+}
+
+void TForm1::renderWholeFrame()
+{
+    frame_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&frame_);
+        paintFace(painter, panel_, frame_.rect(), look_.colour);
+    }
+    pending_ = QRegion();
+    updateMask();
+    update();
+}
+
+void TForm1::panelChanged(const Box& box)
+{
+    pending_ += QRect(box.left, box.top, box.width, box.height);
+    if (flushQueued_)
+        return;
+    flushQueued_ = true;
+    // Everything one handler changes reaches the screen together.
+    QMetaObject::invokeMethod(this, [this] { flushChanges(); }, Qt::QueuedConnection);
+}
+
+void TForm1::flushChanges()
+{
+    flushQueued_ = false;
+    const QRegion dirty = pending_ & QRegion(frame_.rect());
+    pending_ = QRegion();
+    if (dirty.isEmpty())
+        return;
+    const QRgb key = look_.keyColour.rgb();
+    bool outlineChanged = false;
+    QPainter painter(&frame_);
+    for (const QRect& r : dirty) {
+        const QImage before = look_.colourKey ? frame_.copy(r).createMaskFromColor(key, Qt::MaskInColor) : QImage();
+        paintFace(painter, panel_, r, look_.colour);
+        if (look_.colourKey && frame_.copy(r).createMaskFromColor(key, Qt::MaskInColor) != before)
+            outlineChanged = true;
+    }
+    painter.end();
+    if (outlineChanged)
+        updateMask();
+    update(dirty);
+}
+
+// Colour key: every pixel of exactly the key colour is see-through and lets the
+// mouse through, which a shape mask does both of.
+void TForm1::updateMask()
+{
+    if (!look_.colourKey || frame_.isNull())
+        return;
+    setMask(QBitmap::fromImage(frame_.createMaskFromColor(look_.keyColour.rgb(), Qt::MaskInColor)));
+}
+
+void TForm1::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    for (const QRect& r : event->region())
+        painter.drawImage(r.topLeft(), frame_, r);
+}
+
+void TForm1::PlaceMainWindow()
+{
+    move(quibbler::PlaceMainWindow(state().IsFullscreen, screenSize(), size()));
+}
+
+void TForm1::SwitchPresentation()
+{
+    DeviceState& s = state();
+    s.IsFullscreen = !s.IsFullscreen;
+    menuAction(MenuItem::pm_10_fullscreen)->setChecked(s.IsFullscreen);
+    gameMenu_->close();
+    store_->writeBool("FullscreenMode", s.IsFullscreen);
+    moveOffScreen();
+    loadSkin();
+    PlaceMainWindow();
+}
+
+QPoint TForm1::handlePosition(Id handle, QPointF globalPos) const
+{
+    // From the pointer's screen position and the window's own: moves of the window
+    // during a drag never lag behind.
+    const Box& b = panel_[handle].box;
+    const QPoint local = globalPos.toPoint() - pos();
+    return {local.x() - b.left, local.y() - b.top};
+}
+
+void TForm1::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        openContextMenu(event->globalPosition().toPoint());
+        return;
+    }
+    const Id hit = panel_.hitTest(event->position().toPoint().x(), event->position().toPoint().y());
+    if (event->button() == Qt::LeftButton)
+        captured_ = hit;
+    press(hit, *event);
+}
+
+void TForm1::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void TForm1::press(Id id, const QMouseEvent& event)
+{
+    if (const ButtonOps* b = buttonOf(id)) {
+        if (event.button() == Qt::LeftButton)
+            (device_.get()->*(b->down))();
+        return;
+    }
+    if (isDragHandle(id))
+        im_backgroundMouseDown(event.button(), handlePosition(id, event.globalPosition()));
+}
+
+void TForm1::mouseMoveEvent(QMouseEvent* event)
+{
+    if (captured_ != Id::None && isDragHandle(captured_)) {
+        im_backgroundMouseMove(event->buttons(), handlePosition(captured_, event->globalPosition()));
+        return;
+    }
+    if (captured_ != Id::None)
+        return;
+    const Id hit = panel_.hitTest(event->position().toPoint().x(), event->position().toPoint().y());
+    if (buttonOf(hit) || hit == Id::btn_game_menu_top)
+        setCursor(Qt::PointingHandCursor);
+    else if (hit == Id::btn_set_top)
+        setCursor(Qt::WhatsThisCursor);
+    else
+        unsetCursor();
+}
+
+void TForm1::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const Id pressed = captured_;
+    captured_ = Id::None;
+    if (const ButtonOps* b = buttonOf(pressed)) {
+        (device_.get()->*(b->up))();
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    if (pressed == Id::btn_game_menu_top && panel_[pressed].box.contains(at.x(), at.y()))
+        btn_game_menu_topClick();
+}
+
+void TForm1::im_backgroundMouseDown(Qt::MouseButton button, QPoint handlePos)
+{
+    if (state().IsFullscreen || button != Qt::LeftButton)
+        return;
+    dragOrigin_ = handlePos;
+}
+
+void TForm1::im_backgroundMouseMove(Qt::MouseButtons buttons, QPoint handlePos)
+{
+    if (state().IsFullscreen || !(buttons & Qt::LeftButton))
+        return;
+    move(dragMove(pos(), height(), handlePos, dragOrigin_));
+}
+
+void TForm1::btn_game_menu_topClick() { gameMenu_->btn_game_menu_topClick(); }
+
+void TForm1::openContextMenu(const QPoint& globalPos)
+{
+    const bool fallback = splashTick_ ? splashTick_() : true;
+    setSplashMenuTick(store_->readBool("SplashScreen", fallback));
+    if (state().IsFullscreen && state().GameMenuOpen)
+        gameMenu_->close();
+    pm_0_menu.popup(globalPos);
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
+    // An auto-repeated press is a key-down like any other: the latches absorb it.
+    const int n = bindingFor(virtualKeyOf(*event), bindings_);
+    if (n >= 1 && n <= 5)
+        (device_.get()->*(kButtons[static_cast<std::size_t>(n - 1)].down))();
+    QWidget::keyPressEvent(event);
+}
+
+void TForm1::keyReleaseEvent(QKeyEvent* event)
+{
+    // X11 repeats a held key as release+press pairs: only the real release counts.
+    if (event->isAutoRepeat())
+        return;
+    const int n = bindingFor(virtualKeyOf(*event), bindings_);
+    if (n >= 1 && n <= 5)
+        (device_.get()->*(kButtons[static_cast<std::size_t>(n - 1)].up))();
+    QWidget::keyReleaseEvent(event);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    sound_.Snd_Close();
+    store_->close();
+    event->accept();
+    requestEnd();
+}
+
+bool TForm1::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        if (state().SplashPending) {
+            state().SplashPending = false;
+            if (showSplash_)
+                showSplash_();
+        }
+        break;
+    case QEvent::ToolTip: {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const Id hit = panel_.hitTest(help->pos().x(), help->pos().y());
+        const QString text = hit == Id::None ? QString() : hints_[static_cast<std::size_t>(index(hit))];
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), text, this);
+        }
+        return true;
+    }
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+} // namespace quibbler

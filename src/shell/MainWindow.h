@@ -1,0 +1,137 @@
+#pragma once
+// TForm1, the main window: the face of the simulated device. It hosts the device
+// core, paints the panel, turns mouse presses on the pictured buttons and the
+// bound keys into device button operations, drags the windowed presentation,
+// switches presentations, and carries the context menu and the fullscreen game menu.
+
+#include "device/Device.h"
+#include "keys/ButtonHints.h"
+#include "keys/KeyBindings.h"
+#include "panel/Panel.h"
+#include "shell/QtTimers.h"
+#include "shell/SettingsStore.h"
+#include "shell/SystemEdges.h"
+#include "skin/GameMenu.h"
+#include "skin/SkinLoader.h"
+#include "sound/SoundSystem.h"
+
+#include <QImage>
+#include <QMenu>
+#include <QPointer>
+#include <QRegion>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+
+namespace quibbler {
+
+class TAboutForm;
+class TKeysForm;
+class TManualForm;
+
+// The context menu's items, in menu order; the numbering has no 12.
+enum class MenuItem : std::uint8_t {
+    pm_1_about, pm_2_readme, pm_3_whatsnew, pm_4_manual, pm_5_n1, pm_6_config, pm_7_keys,
+    pm_8_hiscore, pm_9_n2, pm_10_fullscreen, pm_11_splashscreen, pm_13_n3, pm_14_exit,
+};
+inline constexpr int kMenuItemCount = 13;
+
+class TForm1 final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QString configPath);
+    ~TForm1() override;
+
+    // The windows the commands open, created after this one.
+    void attachWindows(TAboutForm* about, TKeysForm* keys, TManualForm* manual);
+    // The start dialog's check box: the default for the start-dialog tick.
+    void setSplashTickSource(std::function<bool()> source) { splashTick_ = std::move(source); }
+    // Shown at the main window's first activation while the start dialog is pending.
+    void setSplashShower(std::function<void()> show) { showSplash_ = std::move(show); }
+
+    Device& device() { return *device_; }
+    DeviceState& state() { return device_->state(); }
+    SettingsStore& store() { return *store_; }
+    SoundSystem& sound() { return sound_; }
+    const Panel& panel() const { return panel_; }
+    KeyBindings& bindings() { return bindings_; }
+    const QString& configPath() const { return configPath_; }
+
+    void PlaceMainWindow();
+    void SwitchPresentation();
+    void setSplashMenuTick(bool ticked);
+    void applyButtonHints(const ButtonHints& hints);
+    void runCommand(MenuItem item);
+    QAction* menuAction(MenuItem item) const { return actions_[static_cast<std::size_t>(item)]; }
+    const GameMenu& gameMenu() const { return *gameMenu_; }
+
+    // Asks the application to end as soon as its event loop runs.
+    static void requestEnd();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void buildContextMenu();
+    void loadSkin();
+    void applyWindowLook();
+    void renderWholeFrame();
+    void panelChanged(const Box& box);
+    void flushChanges();
+    void updateMask();
+    void press(Id id, const QMouseEvent& event);
+    void openContextMenu(const QPoint& globalPos);
+    void im_backgroundMouseDown(Qt::MouseButton button, QPoint handlePos);
+    void im_backgroundMouseMove(Qt::MouseButtons buttons, QPoint handlePos);
+    void btn_game_menu_topClick();
+    QPoint handlePosition(Id handle, QPointF globalPos) const;
+    QSize screenSize() const;
+    void moveOffScreen();
+
+    const QString configPath_;
+    Panel panel_;
+    QtTimers timers_;
+    SystemClock clock_;
+    SeededRandom random_;
+    SoundSystem sound_;
+    std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<Device> device_;
+    KeyBindings bindings_;
+    WindowLook look_;
+    std::array<QString, kComponentCount> hints_;
+
+    QMenu pm_0_menu;
+    std::array<QAction*, kMenuItemCount> actions_{};
+    std::unique_ptr<GameMenu> gameMenu_;
+
+    QPointer<TAboutForm> about_;
+    QPointer<TKeysForm> keys_;
+    QPointer<TManualForm> manual_;
+    std::function<bool()> splashTick_;
+    std::function<void()> showSplash_;
+
+    // The face as last painted; the screen and the window's shape are taken from it.
+    QImage frame_;
+    QRegion pending_;
+    bool flushQueued_ = false;
+
+    // The picture that took the last left press keeps the pointer until the release.
+    Id captured_ = Id::None;
+    QPoint dragOrigin_;  // DragOrigin
+};
+
+} // namespace quibbler

@@ -1,0 +1,52 @@
+#pragma once
+// TSplashForm, the start dialog: the program's title and version, the sound
+// driver choice, the start-dialog switch, and Play, which sets up sound, places
+// the main window and switches the device on. With a driver stored and the
+// dialog switched off it confirms itself at creation, unseen.
+
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QUrl;
+
+namespace quibbler {
+
+class TForm1;
+
+class TSplashForm final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TSplashForm(TForm1& main);
+
+    bool splashTicked() const;
+    bool playEnabled() const;
+    // Asks the desktop shell to open an address; tests replace it.
+    std::function<void(const QUrl&)> openUrl;
+
+    void Play();
+    void showAgain();  // the main window's first activation brings the dialog to the front
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void applyPlayButtonRule();
+    bool handleKey(const QKeyEvent& event);
+
+    TForm1& main_;
+    QComboBox* cb_sound = nullptr;
+    QCheckBox* chb_splashscreen = nullptr;
+    QLabel* btn_play = nullptr;
+    QLabel* btn_play_disabled = nullptr;
+    bool played_ = false;
+};
+
+} // namespace quibbler

@@ -1,0 +1,18 @@
+#include "shell/SystemEdges.h"
+
+#include <QDateTime>
+
+namespace quibbler {
+
+LocalTime SystemClock::now() const
+{
+    const QDateTime t = QDateTime::currentDateTime();
+    return {t.time().hour(), t.time().minute(), t.date().month(), t.date().day()};
+}
+
+void SeededRandom::seedFromClock()
+{
+    engine_.seed(static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch()));
+}
+
+} // namespace quibbler

@@ -1,0 +1,144 @@
+#include "skin/GameMenu.h"
+
+#include <QAction>
+#include <QMouseEvent>
+#include <QWidget>
+
+namespace quibbler {
+
+namespace {
+constexpr Box kClosedBox{0, 0, 36, 32};
+constexpr Box kOpenBox{0, 0, 256, 448};
+constexpr int kRowHeight = 32;
+constexpr int kRowWidth = 256;
+} // namespace
+
+GameMenu::GameMenu(QWidget& window, Panel& panel, bool& open) : window_(window), panel_(panel), open_(open) {}
+
+GameMenu::~GameMenu() { removeRows(); }
+
+std::vector<QLabel*> GameMenu::rows() const
+{
+    std::vector<QLabel*> labels;
+    for (const auto& row : rows_)
+        if (row && row->isVisible())
+            labels.push_back(row);
+    return labels;
+}
+
+void GameMenu::btn_game_menu_topClick()
+{
+    open_ = !open_;
+    Vid_Display_Game_Menu(open_);
+}
+
+void GameMenu::close()
+{
+    if (!open_)
+        return;
+    open_ = false;
+    Vid_Display_Game_Menu(false);
+}
+
+void GameMenu::Vid_Display_Game_Menu(bool open)
+{
+    if (open) {
+        if (rowsExist())
+            return;
+        for (int i = 0; i < kGameMenuRows; ++i) {
+            auto* row = new GameMenuRow(window_, *this, items_[static_cast<std::size_t>(i)], i + 1);  // owned by the window
+            row->show();
+            rows_.emplace_back(row);
+        }
+        panel_.setBox(Id::btn_game_menu_background, kOpenBox);
+        return;
+    }
+    if (!rowsExist())
+        return;
+    removeRows();
+    panel_.setBox(Id::btn_game_menu_background, kClosedBox);
+}
+
+void GameMenu::removeRows()
+{
+    for (auto& row : rows_) {
+        if (!row)
+            continue;
+        row->hide();
+        // A row whose own event closes the menu is still on the stack: destroy it later.
+        if (handlingRowEvent_ > 0)
+            row->deleteLater();
+        else
+            delete row.data();
+    }
+    rows_.clear();
+}
+
+void GameMenu::la_menu_itemMouseEnter(GameMenuRow& row) { row.setAutoFillBackground(true); }
+
+void GameMenu::la_menu_itemMouseLeave(GameMenuRow& row) { row.setAutoFillBackground(false); }
+
+void GameMenu::la_menu_itemMouseUp(GameMenuRow&, Qt::MouseButton button)
+{
+    if (button != Qt::LeftButton)
+        return;
+    open_ = false;
+    Vid_Display_Game_Menu(false);
+}
+
+GameMenuRow::GameMenuRow(QWidget& parent, GameMenu& menu, QAction* item, int index)
+    : QLabel(&parent), menu_(menu), item_(item)
+{
+    setGeometry(0, kRowHeight * index, kRowWidth, kRowHeight);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setAutoFillBackground(false);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Qt::black);
+    colours.setColor(QPalette::WindowText, Qt::white);
+    setPalette(colours);
+    if (!item || item->isSeparator()) {
+        setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        setEnabled(false);
+        return;
+    }
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(14);  // a 16-pixel cell
+    setFont(font);
+    setText(QStringLiteral("   ") + item->text() + (item->isChecked() ? QStringLiteral(" [V]") : QString()));
+    setCursor(Qt::PointingHandCursor);
+    setEnabled(item->isEnabled());
+}
+
+void GameMenuRow::enterEvent(QEnterEvent* event)
+{
+    QLabel::enterEvent(event);
+    menu_.la_menu_itemMouseEnter(*this);
+}
+
+void GameMenuRow::leaveEvent(QEvent* event)
+{
+    QLabel::leaveEvent(event);
+    menu_.la_menu_itemMouseLeave(*this);
+}
+
+void GameMenuRow::mousePressEvent(QMouseEvent* event)
+{
+    pressed_ = true;
+    event->accept();
+}
+
+void GameMenuRow::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (!pressed_)
+        return;
+    pressed_ = false;
+    menu_.handlingRowEvent_++;
+    // The command runs first, and only when the release is over the row.
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && item_)
+        item_->trigger();
+    menu_.la_menu_itemMouseUp(*this, event->button());
+    menu_.handlingRowEvent_--;
+}
+
+} // namespace quibbler

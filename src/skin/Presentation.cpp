@@ -1,0 +1,27 @@
+#include "skin/Presentation.h"
+
+#include <algorithm>
+
+namespace quibbler {
+
+QPoint PlaceMainWindow(bool isFullscreen, QSize screen, QSize window)
+{
+    if (isFullscreen)
+        return {std::max(0, (screen.width() - window.width()) / 2), std::max(0, (screen.height() - window.height()) / 2)};
+    return {(screen.width() - window.width()) / 2, 0};
+}
+
+QPoint dragMove(QPoint window, int clientHeight, QPoint pointer, QPoint& dragOrigin)
+{
+    const int t = window.y() + pointer.y() - dragOrigin.y();
+    if (t < 0)
+        window.setY(t);
+    else
+        dragOrigin.setY(pointer.y());
+    if (window.y() < 1 - clientHeight)
+        window.setY(1 - clientHeight);
+    window.setX(window.x() + pointer.x() - dragOrigin.x());
+    return window;
+}
+
+} // namespace quibbler

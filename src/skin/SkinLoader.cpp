@@ -1,0 +1,211 @@
+#include "skin/SkinLoader.h"
+
+#include "skin/IniFile.h"
+#include "skin/Pictures.h"
+#include "skin/SkinValues.h"
+
+namespace quibbler {
+
+namespace {
+
+// The skin's pictures are declared first in Id, in the order the file numbers them.
+constexpr SkinImageTable kSkinImageOrder = [] {
+    SkinImageTable order{};
+    for (int n = 1; n <= kSkinPictureCount; ++n)
+        order[static_cast<std::size_t>(n - 1)] = idAt(n - 1);
+    return order;
+}();
+
+constexpr bool sectionConfigures(int n, std::string_view component)
+{
+    return info(kSkinImageOrder[static_cast<std::size_t>(n - 1)]).name == component;
+}
+static_assert(sectionConfigures(1, "im_background"));
+static_assert(sectionConfigures(2, "im_background_screen_top"));
+static_assert(sectionConfigures(3, "btn_game_a_down"));
+static_assert(sectionConfigures(9, "btn_set_top"));
+static_assert(sectionConfigures(13, "btn_right_top"));
+static_assert(sectionConfigures(14, "im_panel_game_a"));
+static_assert(sectionConfigures(25, "im_panel_bell"));
+static_assert(sectionConfigures(26, "im_panel_digit_pos_1"));
+static_assert(sectionConfigures(31, "im_panel_miss_1"));
+static_assert(sectionConfigures(34, "im_panel_number_0"));
+static_assert(sectionConfigures(44, "im_panel_number_small_0"));
+static_assert(sectionConfigures(54, "im_hero_1_1"));
+static_assert(sectionConfigures(67, "im_hero_3_6"));
+static_assert(sectionConfigures(68, "im_item_1_1"));
+static_assert(sectionConfigures(86, "im_item_1_got"));
+static_assert(sectionConfigures(89, "im_item_1_miss"));
+static_assert(sectionConfigures(92, "im_item_top_1_1"));
+static_assert(sectionConfigures(104, "im_item_top_3_5"));
+static_assert(index(Id::im_backdrop) == kSkinPictureCount, "the window's own pictures follow the skin's");
+
+constexpr QStringView kCommon = u"Common";
+constexpr QStringView kFullscreen = u"Fullscreen";
+constexpr QStringView kVideoMode = u"VideoMode";
+
+// The closed game-menu button, in the window's top-left corner.
+constexpr Box kGameMenuClosed{0, 0, 36, 32};
+
+struct LoadContext {
+    Panel& panel;
+    WindowLook& window;
+    const IniFile& ini;
+    QStringList& problems;
+
+    void note(const QString& problem)
+    {
+        if (!problem.isEmpty())
+            problems.append(problem);
+    }
+
+    // The picture for the component, drawn as the component draws; a file that is
+    // there but gives no picture is reported and yields the placeholder.
+    PictureLoad load(Id id, const QString& path)
+    {
+        PictureLoad picture = loadPicture(path, info(id).transparent);
+        note(picture.problem);
+        return picture;
+    }
+
+    // Loads the named file into the component when the file is there; true if it was.
+    // The backdrop and the logo get no placeholder for a missing file.
+    bool loadIfPresent(Id id, const QString& path)
+    {
+        const PictureLoad picture = load(id, path);
+        if (picture.status == PictureStatus::Missing)
+            return false;
+        panel.setPicture(id, picture.picture);
+        return true;
+    }
+};
+
+void loadFullscreen(LoadContext& c, const QSize& screen)
+{
+    const QString backdropDir =
+        directoryFromText(c.ini.readString(kFullscreen, u"BackdropDir", QStringLiteral("Graphics\\Backdrops\\")));
+
+    if (const auto path = picturePath(backdropDir, c.ini.readString(kFullscreen, u"BackdropFile", QStringLiteral("nil")));
+        path && c.loadIfPresent(Id::im_backdrop, *path)) {
+        c.panel.setStretch(Id::im_backdrop, c.ini.readInteger(kFullscreen, u"BackdropStretch", 0) != 0);
+        c.panel.setVisible(Id::im_backdrop, true);
+    }
+
+    const ColourRead background = readColour(c.ini, kFullscreen, u"BgColor", QStringLiteral("$00000000"));
+    c.note(background.problem);
+    c.window.colour = background.colour;
+    c.window.colourKey = false;
+
+    const QString offsetX = c.ini.readString(kFullscreen, u"GameOffsetX", QStringLiteral("Center"));
+    const QString offsetY = c.ini.readString(kFullscreen, u"GameOffsetY", QStringLiteral("Center"));
+    c.window.gameOffset = QPoint(gameOffsetX(offsetX, screen.width(), c.window.clientWidth), gameOffsetY(offsetY));
+
+    c.window.clientWidth = screen.width();
+    c.window.clientHeight = screen.height();
+
+    if (const auto path = picturePath(backdropDir, c.ini.readString(kFullscreen, u"LogoFile", QStringLiteral("nil")));
+        path && c.loadIfPresent(Id::im_backdrop_logo, *path)) {
+        const QSize logo = c.panel[Id::im_backdrop_logo].picture.size();
+        c.panel.setVisible(Id::im_backdrop_logo, true);
+        const int right = c.window.clientWidth - logo.width();
+        const int bottom = c.window.clientHeight - logo.height();
+        QPoint place(c.panel[Id::im_backdrop_logo].box.left, c.panel[Id::im_backdrop_logo].box.top);
+        switch (c.ini.readInteger(kFullscreen, u"LogoPosition", 1)) {
+        case 0: place = QPoint(0, 0); break;
+        case 1: place = QPoint(right, 0); break;
+        case 2: place = QPoint(0, bottom); break;
+        case 3: place = QPoint(right, bottom); break;
+        default: break;  // any other corner leaves the logo where it is
+        }
+        c.panel.setBox(Id::im_backdrop_logo, Box{place.x(), place.y(), logo.width(), logo.height()});
+    }
+}
+
+void loadWindowed(LoadContext& c)
+{
+    const ColourRead key = readColour(c.ini, kVideoMode, u"TranspColor", QStringLiteral("$00ff00ff"));
+    c.note(key.problem);
+    c.window.colour = key.colour;
+    c.window.keyColour = key.colour;
+    c.window.colourKey = true;
+    c.panel.setVisible(Id::im_backdrop, false);
+    c.panel.setVisible(Id::im_backdrop_logo, false);
+    c.window.gameOffset = QPoint(0, 0);
+}
+
+void loadSkinPictures(LoadContext& c, const QString& skinDir)
+{
+    for (int n = 1; n <= kSkinPictureCount; ++n) {
+        const Id id = kSkinImageOrder[static_cast<std::size_t>(n - 1)];
+        const QString section = QStringLiteral("Image%1").arg(n);
+        // An unnamed picture keeps what the component has, e.g. the previous load's.
+        if (const auto path = picturePath(skinDir, c.ini.readString(section, u"Filename", QString())))
+            c.panel.setPicture(id, c.load(id, *path).picture);  // MissingPicture for a missing file
+        const int height = c.ini.readInteger(section, u"Height", 0);
+        const int left = c.ini.readInteger(section, u"Left", 0);
+        const int top = c.ini.readInteger(section, u"Top", 0);
+        const int width = c.ini.readInteger(section, u"Width", 0);
+        c.panel.setBox(id, skinBox(left, top, width, height, c.window.gameOffset));
+    }
+}
+
+// What every load ends with, also the one that found no "Config.ini".
+void finish(Panel& panel, const WindowLook& window, bool isFullscreen)
+{
+    panel.setVisible(Id::btn_game_menu_top, isFullscreen);
+    panel.setVisible(Id::btn_game_menu_background, isFullscreen);
+    panel.setBox(Id::btn_game_menu_background, kGameMenuClosed);
+    panel.setBox(Id::btn_game_menu_top, kGameMenuClosed);
+    // The backdrop always covers the client area; the window centres or stretches
+    // its picture inside this box.
+    panel.setBox(Id::im_backdrop, Box{0, 0, window.clientWidth, window.clientHeight});
+    // The set button's picture is always stretched to fill its box.
+    panel.setStretch(Id::btn_set_top, true);
+}
+
+} // namespace
+
+const SkinImageTable& SkinImageOrder()
+{
+    return kSkinImageOrder;
+}
+
+SkinLoadOutcome LoadGameSkin(Panel& panel, WindowLook& window, bool isFullscreen, const SkinSource& source)
+{
+    SkinLoadOutcome outcome;
+    IniFile ini;
+    switch (ini.open(source.configPath)) {
+    case IniFile::OpenResult::Missing:
+        outcome.configMissing = true;
+        finish(panel, window, isFullscreen);
+        return outcome;
+    case IniFile::OpenResult::Unreadable:
+        // Read as an empty file: every key takes its default.
+        outcome.problems.append(QStringLiteral("Configuration file could not be read: %1").arg(source.configPath));
+        break;
+    case IniFile::OpenResult::Opened:
+        if (ini.truncated())
+            outcome.problems.append(
+                QStringLiteral("Configuration file is larger than %1 MiB; only its beginning was read: %2")
+                    .arg(IniFile::kMaxFileBytes >> 20)
+                    .arg(source.configPath));
+        break;
+    }
+
+    LoadContext context{panel, window, ini, outcome.problems};
+    const QString skinDir = directoryFromText(ini.readString(kCommon, u"SkinDir", QStringLiteral("Graphics\\Skin\\")));
+    window.clientHeight = clientSide(ini.readInteger(kCommon, u"GameHeight", 656));
+    window.clientWidth = clientSide(ini.readInteger(kCommon, u"GameWidth", 317));
+
+    if (isFullscreen)
+        loadFullscreen(context, source.screen);
+    else
+        loadWindowed(context);
+
+    loadSkinPictures(context, skinDir);
+    ini.close();
+    finish(panel, window, isFullscreen);
+    return outcome;
+}
+
+} // namespace quibbler

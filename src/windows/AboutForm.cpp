@@ -1,0 +1,189 @@
+#include "windows/AboutForm.h"
+
+#include "keys/KeyboardInput.h"
+#include "shell/Identity.h"
+#include "windows/BuiltInArt.h"
+
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QScreen>
+
+#include <algorithm>
+#include <utility>
+
+namespace quibbler {
+
+namespace {
+
+constexpr int kVkEscape = 27;
+constexpr QSize kClientSize(397, 176);
+const QColor kWindowColour(8, 41, 82);
+
+enum class LabelStyle { Caption, Value, ValueItalic, Link };
+
+struct LabelSpec {
+    const char* name;
+    QString text;
+    QRect box;  // an empty size: sized to its text
+    LabelStyle style;
+};
+
+QFont labelFont(LabelStyle style)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(style == LabelStyle::Link ? 12 : 11);
+    font.setBold(style != LabelStyle::Caption);
+    font.setItalic(style == LabelStyle::ValueItalic);
+    font.setUnderline(style == LabelStyle::Link);
+    return font;
+}
+
+QColor labelColour(LabelStyle style)
+{
+    return style == LabelStyle::Link ? QColor(255, 255, 0) : QColor(255, 255, 255);
+}
+
+// Centred on the primary screen, never above or left of its top-left corner.
+QPoint centredOnScreen(QSize window)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return {};
+    const QRect area = screen->geometry();
+    return area.topLeft() + QPoint(std::max(0, (area.width() - window.width()) / 2),
+                                   std::max(0, (area.height() - window.height()) / 2));
+}
+
+} // namespace
+
+TAboutForm::TAboutForm(OpenUrl openUrl, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::WindowStaysOnTopHint)
+    , openUrl_(std::move(openUrl))
+{
+    if (!openUrl_)
+        openUrl_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+
+    setWindowTitle(QStringLiteral("About the author..."));
+    // A secondary window: closing it must never end the program.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFocusPolicy(Qt::StrongFocus);
+    setFixedSize(kClientSize);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kWindowColour);
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    auto* im_picture = new QLabel(this);
+    im_picture->setObjectName(QStringLiteral("im_picture"));
+    im_picture->setGeometry(8, 8, 116, 160);
+    im_picture->setPixmap(QPixmap::fromImage(art::portrait()));
+
+    using namespace identity;
+    using enum LabelStyle;
+    const LabelSpec labels[] = {
+        {"la_name_1", QStringLiteral("Name:"), {132, 8, 72, 14}, Caption},
+        {"la_name_2", kMakerName, {212, 8, 147, 14}, Value},
+        {"la_birthplace_1", QStringLiteral("Birthplace:"), {132, 32, 72, 14}, Caption},
+        {"la_birthplace_2", kMakerBirthplace, {212, 32, 101, 14}, Value},
+        {"la_birthdate_1", QStringLiteral("Birth date:"), {132, 56, 72, 14}, Caption},
+        {"la_birthdate_2", kMakerBirthdate, {212, 56, 101, 14}, Value},
+        {"la_job_1", QStringLiteral("Occupation:"), {132, 80, 72, 14}, Caption},
+        {"la_job_2", kMakerOccupation, {212, 80, 133, 14}, Value},
+        {"la_hobby_1", QStringLiteral("Hobby:"), {132, 104, 0, 0}, Caption},
+        {"la_hobby_2", kMakerHobby, {212, 104, 93, 14}, ValueItalic},
+        {"la_website_1", QStringLiteral("Website:"), {132, 128, 0, 0}, Caption},
+        {"la_website_2", kWebsiteText, {212, 128, 168, 15}, Link},
+        {"la_email_1", QStringLiteral("Email:"), {132, 152, 0, 0}, Caption},
+        {"la_email_2", kEmail, {212, 152, 168, 15}, Link},
+    };
+    for (const LabelSpec& spec : labels) {
+        // No background of their own: the window's blue shows through.
+        auto* label = new QLabel(spec.text, this);
+        label->setObjectName(QLatin1String(spec.name));
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setFont(labelFont(spec.style));
+        QPalette text = label->palette();
+        text.setColor(QPalette::WindowText, labelColour(spec.style));
+        label->setPalette(text);
+        if (spec.box.isEmpty()) {
+            label->move(spec.box.topLeft());
+            label->adjustSize();
+        } else {
+            label->setGeometry(spec.box);
+        }
+        if (spec.style == Link) {
+            label->setCursor(Qt::PointingHandCursor);
+            label->installEventFilter(this);
+        }
+    }
+    la_website_2 = findChild<QLabel*>(QStringLiteral("la_website_2"));
+    la_email_2 = findChild<QLabel*>(QStringLiteral("la_email_2"));
+}
+
+void TAboutForm::showAbout()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void TAboutForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous() && std::exchange(centrePending_, false))
+        move(centredOnScreen(frameGeometry().size()));
+}
+
+void TAboutForm::keyPressEvent(QKeyEvent* event)
+{
+    if (virtualKeyOf(*event) == kVkEscape)
+        close();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+bool TAboutForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // A link is used like a button: pressed and released on it with the left button.
+    auto* link = qobject_cast<QLabel*>(watched);
+    if (link != la_website_2 && link != la_email_2)
+        return QWidget::eventFilter(watched, event);
+
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            pressedLink_ = link;
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && std::exchange(pressedLink_, nullptr) == link
+            && link->rect().contains(mouse->position().toPoint())) {
+            if (link == la_website_2)
+                la_website_2Click();
+            else
+                la_email_2Click();
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TAboutForm::la_website_2Click()
+{
+    openUrl_(QUrl(identity::kWebsiteUrl));
+    close();
+}
+
+void TAboutForm::la_email_2Click()
+{
+    openUrl_(QUrl(QStringLiteral("mailto:") + identity::kEmail));
+    close();
+}
+
+} // namespace quibbler

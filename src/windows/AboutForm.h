@@ -1,0 +1,47 @@
+#pragma once
+// The about window: the makers' portrait, five lines about them and two links, one
+// to their web page and one that starts an e-mail to them. A small fixed dialog
+// that stays above the others; Escape, its close button or using a link closes it.
+//
+// The window is made once and lives for the whole run: closing it only hides it.
+
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+
+namespace quibbler {
+
+class TAboutForm : public QWidget {
+    Q_OBJECT
+
+public:
+    // Asks the desktop to open an address; the answer is not looked at.
+    using OpenUrl = std::function<bool(const QUrl&)>;
+
+    // openUrl defaults to the desktop shell (QDesktopServices::openUrl).
+    explicit TAboutForm(OpenUrl openUrl = {}, QWidget* parent = nullptr);
+
+    // "About...": shows the window (centred on the screen the first time), brings it
+    // to the front and gives it the keyboard.
+    void showAbout();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void la_website_2Click();
+    void la_email_2Click();
+
+    OpenUrl openUrl_;
+    QLabel* la_website_2 = nullptr;
+    QLabel* la_email_2 = nullptr;
+    QLabel* pressedLink_ = nullptr;  // the link under the last left press, until its release
+    bool centrePending_ = true;
+};
+
+} // namespace quibbler

@@ -1,0 +1,138 @@
+"""A real X display for end-to-end tests: Xvfb, xdotool, screenshots and the
+installed program started with an isolated settings folder."""
+
+import configparser
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+
+class Display:
+    """Xvfb on a free display number, with a black root and no key repeat."""
+
+    def __init__(self, width=1024, height=768):
+        self.width, self.height = width, height
+        for number in range(90, 140):
+            if not os.path.exists(f"/tmp/.X11-unix/X{number}") and not os.path.exists(f"/tmp/.X{number}-lock"):
+                break
+        self.name = f":{number}"
+        self.process = subprocess.Popen(
+            ["Xvfb", self.name, "-screen", "0", f"{width}x{height}x24", "-br", "-nolisten", "tcp"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.env = dict(os.environ, DISPLAY=self.name)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        deadline = time.time() + 10
+        while time.time() < deadline:
+            if subprocess.run(["xdpyinfo"], env=self.env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL).returncode == 0:
+                break
+            time.sleep(0.05)
+        else:
+            raise RuntimeError("Xvfb did not start")
+        subprocess.run(["xset", "r", "off"], env=self.env, check=False)
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(timeout=10)
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True, text=True).stdout
+
+    def screenshot(self, path=None):
+        """The whole screen as rows of (r, g, b), saved as PNG too when a path is given."""
+        png = subprocess.run(["import", "-window", "root", "png:-"], env=self.env, capture_output=True,
+                             check=True).stdout
+        if path:
+            with open(path, "wb") as f:
+                f.write(png)
+        ppm = subprocess.run(["convert", "png:-", "ppm:-"], input=png, capture_output=True, check=True).stdout
+        return Picture(ppm)
+
+    def find_window(self, name, timeout=15):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            ids = self.xdotool("search", "--onlyvisible", "--name", name).split()
+            if ids:
+                return ids[-1]
+            time.sleep(0.1)
+        return None
+
+    def geometry(self, window):
+        out = self.xdotool("getwindowgeometry", "--shell", window)
+        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+class Picture:
+    def __init__(self, ppm):
+        parts = ppm.split(maxsplit=4)
+        assert parts[0] == b"P6"
+        self.width, self.height = int(parts[1]), int(parts[2])
+        self.data = parts[4]
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.data[i:i + 3])
+
+    def region(self, x, y, w, h):
+        return [self.pixel(px, py) for py in range(max(0, y), min(self.height, y + h))
+                for px in range(max(0, x), min(self.width, x + w))]
+
+
+class Program:
+    """The installed program, run in its folder with a fresh settings folder."""
+
+    def __init__(self, display, app_dir, settings=None, config_home=None):
+        self.display = display
+        self.app_dir = app_dir
+        self.config_home = config_home or tempfile.mkdtemp(prefix="quibbler-e2e-config-")
+        if settings is not None:
+            folder = os.path.join(self.config_home, "Tamrick")
+            os.makedirs(folder, exist_ok=True)
+            with open(os.path.join(folder, "Larkspur50.conf"), "w") as f:
+                f.write("[General]\n" + "".join(f"{k}={v}\n" for k, v in settings.items()))
+        env = dict(display.env, XDG_CONFIG_HOME=self.config_home, SDL_AUDIODRIVER="dummy")
+        self.process = subprocess.Popen([os.path.join(app_dir, "quibbler-sim")], cwd=app_dir, env=env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+
+    def settings(self):
+        parser = configparser.ConfigParser()
+        parser.optionxform = str
+        parser.read(os.path.join(self.config_home, "Tamrick", "Larkspur50.conf"))
+        return dict(parser["General"]) if parser.has_section("General") else {}
+
+    def wait(self, timeout=10):
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+def skin_boxes(app_dir):
+    """Component boxes by section number, from the installed Config.ini."""
+    parser = configparser.ConfigParser(interpolation=None, strict=False)
+    parser.optionxform = str.lower
+    parser.read(os.path.join(app_dir, "Config.ini"), encoding="latin-1")
+    boxes = {}
+    for section in parser.sections():
+        if section.lower().startswith("image"):
+            s = parser[section]
+            boxes[int(section[5:])] = tuple(int(s.get(k, "0")) for k in ("left", "top", "width", "height"))
+    return boxes, parser
+
+
+def install(build_dir):
+    prefix = tempfile.mkdtemp(prefix="quibbler-e2e-app-")
+    subprocess.run(["cmake", "--install", build_dir, "--prefix", prefix], check=True, stdout=subprocess.DEVNULL)
+    return prefix
+
+
+def remove(path):
+    shutil.rmtree(path, ignore_errors=True)

@@ -1,0 +1,56 @@
+#pragma once
+// An empty per-user settings store of its own for one test: the store's folder is
+// a temporary one, removed with the sandbox. Files written "by hand" get a modified
+// time of their own, so the store notices the change however fast the test runs.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <stdexcept>
+
+namespace quibbler::test {
+
+class SettingsSandbox {
+public:
+    SettingsSandbox() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path()); }
+
+    QString folder() const { return dir_.path() + QStringLiteral("/Tamrick"); }
+    QString file() const { return folder() + QStringLiteral("/Larkspur50.conf"); }
+
+    // Replaces the store's file as another program or a text editor would.
+    void writeByHand(const QByteArray& content)
+    {
+        QDir().mkpath(folder());
+        QFile out(file());
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(content) != content.size())
+            throw std::runtime_error("cannot write the settings file");
+        out.setFileTime(QDateTime::fromSecsSinceEpoch(1'000'000'000 + ++edits_),
+                        QFileDevice::FileModificationTime);
+    }
+
+    QByteArray content() const
+    {
+        QFile in(file());
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+
+private:
+    QTemporaryDir dir_;
+    int edits_ = 0;
+};
+
+// Keeps every test away from the user's own settings, whatever a test forgets:
+// create one in main() before anything touches QSettings.
+class UserSettingsGuard {
+public:
+    UserSettingsGuard() { qputenv("XDG_CONFIG_HOME", dir_.path().toUtf8()); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+} // namespace quibbler::test

@@ -1,0 +1,465 @@
+#include "sound/SoundSystem.h"
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace quibbler {
+namespace {
+
+namespace fs = std::filesystem;
+using Samples = std::vector<std::int16_t>;
+
+constexpr std::array kAllSamples{SoundSample::Gameover, SoundSample::Got, SoundSample::Miss,
+                                 SoundSample::Move, SoundSample::Start};
+
+constexpr std::array<const char*, kSoundSampleCount> kNames{"Gameover", "Got", "Miss", "Move", "Start"};
+
+} // namespace
+
+// Shows an effect by name in test output; found through the effect's own namespace.
+static void PrintTo(SoundSample sample, std::ostream* out) {
+    *out << kNames[static_cast<std::size_t>(sample)];
+}
+
+namespace {
+
+// A few milliseconds of square wave. Every effect gets its own amplitude and period, and no
+// sum of two of them is zero, so a recording shows which effects played and how much of each.
+struct Tone {
+    std::int16_t amplitude;
+    int halfPeriod;
+    int frames;
+};
+constexpr std::array<Tone, kSoundSampleCount> kTones{{
+    {500, 5, 220},   // Gameover
+    {1000, 7, 441},  // Got
+    {1500, 4, 300},  // Miss
+    {3000, 3, 220},  // Move
+    {6000, 9, 350},  // Start
+}};
+
+std::size_t indexOf(SoundSample sample) { return static_cast<std::size_t>(sample); }
+
+Samples squareWave(const Tone& tone) {
+    Samples wave(static_cast<std::size_t>(tone.frames));
+    for (int i = 0; i < tone.frames; ++i) {
+        const bool high = (i / tone.halfPeriod) % 2 == 0;
+        const int value = high ? tone.amplitude : -tone.amplitude;
+        wave[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(value);
+    }
+    return wave;
+}
+
+Samples waveOf(SoundSample sample) { return squareWave(kTones[indexOf(sample)]); }
+
+// The element-wise sum of two effects started in the same frame.
+Samples mixed(const Samples& a, const Samples& b) {
+    Samples sum(std::max(a.size(), b.size()));
+    for (std::size_t i = 0; i < sum.size(); ++i) {
+        const int value = (i < a.size() ? a[i] : 0) + (i < b.size() ? b[i] : 0);
+        sum[i] = static_cast<std::int16_t>(value);
+    }
+    return sum;
+}
+
+// 16-bit stereo PCM at the mixing rate, the device's own format, so loading copies the
+// samples unchanged (SDL's converters may round the last few samples of a converted sound).
+// Both channels carry the same wave. Little-endian, as the format demands.
+void writeWav(const fs::path& path, const Samples& samples) {
+    std::string bytes;
+    const auto put = [&bytes](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) {
+            bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFFu));
+        }
+    };
+    constexpr std::uint32_t kRate = 22050;
+    constexpr std::uint32_t kFrameBytes = 4;
+    const auto dataSize = static_cast<std::uint32_t>(samples.size() * kFrameBytes);
+    bytes += "RIFF";
+    put(36 + dataSize, 4);
+    bytes += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);  // PCM
+    put(2, 2);  // channels
+    put(kRate, 4);
+    put(kRate * kFrameBytes, 4);
+    put(kFrameBytes, 2);
+    put(16, 2);  // bits per sample
+    bytes += "data";
+    put(dataSize, 4);
+    for (const std::int16_t s : samples) {
+        put(static_cast<std::uint16_t>(s), 2);
+        put(static_cast<std::uint16_t>(s), 2);
+    }
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Sets (or, with nullopt, removes) an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            previous_ = old;
+        }
+        apply(value);
+    }
+    ~ScopedEnv() { apply(previous_); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    void apply(const std::optional<std::string>& value) const {
+        if (value) {
+            ::setenv(name_, value->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+    const char* name_;
+    std::optional<std::string> previous_;
+};
+
+std::string currentDriver() {
+    const char* name = SDL_GetCurrentAudioDriver();
+    return name != nullptr ? name : "";
+}
+
+// SDL_mixer keeps its device id to itself; the one device this process has open is its.
+SDL_AudioDeviceID mixerDevice() {
+    for (SDL_AudioDeviceID id = 1; id < 64; ++id) {
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) {
+            return id;
+        }
+    }
+    return 0;
+}
+
+bool waitUntilSilent() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Mix_Playing(-1) > 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// The stretch of a recording from its first to its last sounding sample.
+Samples sounding(const Samples& recording) {
+    const auto first = std::find_if(recording.begin(), recording.end(), [](auto s) { return s != 0; });
+    const auto last = std::find_if(recording.rbegin(), recording.rend(), [](auto s) { return s != 0; });
+    return first == recording.end() ? Samples{} : Samples(first, last.base());
+}
+
+// Each test works in a fresh folder holding the five samples, as the program's folder does.
+class SoundTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "quibbler-sound-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        previous_ = fs::current_path();
+        fs::current_path(folder_);
+        fs::create_directory("Sound");
+        for (const SoundSample sample : kAllSamples) {
+            writeSample(sample, waveOf(sample));
+        }
+    }
+    void TearDown() override {
+        fs::current_path(previous_);
+        fs::remove_all(folder_);
+    }
+
+    static fs::path fileOf(SoundSample sample) {
+        return fs::path("Sound") / (std::string(kNames[indexOf(sample)]) + ".wav");
+    }
+    static void writeSample(SoundSample sample, const Samples& wave) { writeWav(fileOf(sample), wave); }
+    static void removeSample(SoundSample sample) { fs::remove(fileOf(sample)); }
+
+    // Runs `cue` against a sound system recording to a file and returns the mixed output,
+    // one value per frame, from the device's start until the last effect ended. The cue runs
+    // with the mixer held, so every effect it starts begins in the same frame.
+    Samples record(const std::function<void(SoundSystem&)>& cue, int outputType = 2) {
+        const fs::path file = folder_ / "mixed.raw";
+        const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+        const ScopedEnv output("SDL_DISKAUDIOFILE", file.string());
+        SoundSystem sound;
+        EXPECT_TRUE(sound.Snd_Init(outputType));
+        EXPECT_EQ(currentDriver(), "disk");
+        int rate = 0;
+        Uint16 format = 0;
+        int channels = 0;
+        EXPECT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
+        EXPECT_EQ(rate, 22050);
+        EXPECT_EQ(format, AUDIO_S16SYS);
+        const SDL_AudioDeviceID device = mixerDevice();
+        EXPECT_NE(device, 0u);
+        SDL_LockAudioDevice(device);
+        cue(sound);
+        SDL_UnlockAudioDevice(device);
+        EXPECT_TRUE(waitUntilSilent()) << "effects still playing after 10 s";
+        sound.Snd_Close();  // the device writes its last buffer and closes the file
+
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        Samples frames;
+        const std::size_t frameBytes = 2 * static_cast<std::size_t>(std::max(channels, 1));
+        for (std::size_t at = 0; at + frameBytes <= bytes.size(); at += frameBytes) {
+            std::int16_t left = 0;
+            std::memcpy(&left, bytes.data() + at, 2);
+            for (int c = 1; c < channels; ++c) {
+                std::int16_t other = 0;
+                std::memcpy(&other, bytes.data() + at + 2 * static_cast<std::size_t>(c), 2);
+                if (other != left) {
+                    ADD_FAILURE() << "channels differ at byte " << at;
+                    return {};
+                }
+            }
+            frames.push_back(left);
+        }
+        return frames;
+    }
+
+    fs::path folder_;
+    fs::path previous_;
+};
+
+// --- What plays ------------------------------------------------------------------------
+
+class SoundEachEffect : public SoundTest, public testing::WithParamInterface<SoundSample> {};
+
+TEST_P(SoundEachEffect, PlaysItsOwnFileInFullFromMemory) {
+    const SoundSample sample = GetParam();
+    const Samples recording = record([sample](SoundSystem& sound) {
+        fs::remove_all("Sound");  // loaded once: playing needs no file
+        sound.play(sample);
+    });
+    EXPECT_EQ(sounding(recording), waveOf(sample));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, SoundEachEffect, testing::ValuesIn(kAllSamples));
+
+// Test cases are shown by name.
+template <typename Case>
+    requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+struct Overlap {
+    const char* name;
+    SoundSample first;
+    SoundSample second;
+};
+
+class SoundOverlap : public SoundTest, public testing::WithParamInterface<Overlap> {};
+
+TEST_P(SoundOverlap, BothEffectsSoundInFullSummed) {
+    const Overlap overlap = GetParam();
+    const Samples recording = record([&overlap](SoundSystem& sound) {
+        sound.play(overlap.first);
+        sound.play(overlap.second);
+    }, 1);
+    EXPECT_EQ(sounding(recording), mixed(waveOf(overlap.first), waveOf(overlap.second)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, SoundOverlap,
+                         testing::Values(Overlap{"GotThenMove", SoundSample::Got, SoundSample::Move},
+                                         Overlap{"MoveTwice", SoundSample::Move, SoundSample::Move}));
+
+TEST_F(SoundTest, MissingMoveFileSilencesOnlyMove) {
+    removeSample(SoundSample::Move);
+    const Samples recording = record([](SoundSystem& sound) {
+        EXPECT_FALSE(sound.isLoaded(SoundSample::Move));
+        sound.play(SoundSample::Move);
+        sound.play(SoundSample::Got);
+    });
+    EXPECT_EQ(sounding(recording), waveOf(SoundSample::Got));
+}
+
+// --- Setting up ------------------------------------------------------------------------
+
+class SoundOutputType : public SoundTest, public testing::WithParamInterface<int> {};
+
+TEST_P(SoundOutputType, EnvironmentDriverWinsAndMixerHas64Channels) {
+    const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    const ScopedEnv output("SDL_DISKAUDIOFILE", (folder_ / "mixed.raw").string());
+    SoundSystem sound;
+    ASSERT_TRUE(sound.Snd_Init(GetParam()));
+    EXPECT_EQ(currentDriver(), "disk");
+    EXPECT_EQ(Mix_AllocateChannels(-1), 64);
+    for (const SoundSample sample : kAllSamples) {
+        EXPECT_TRUE(sound.isLoaded(sample));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, SoundOutputType, testing::Values(1, 2));
+
+struct BrokenGameover {
+    const char* name;
+    std::function<void()> damage;
+    bool othersLoad;
+};
+
+class SoundBrokenGameover : public SoundTest, public testing::WithParamInterface<BrokenGameover> {};
+
+TEST_P(SoundBrokenGameover, InitFailsWhateverElseLoads) {
+    const ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    GetParam().damage();
+    SoundSystem sound;
+    EXPECT_FALSE(sound.Snd_Init(2));
+    for (const SoundSample sample : std::span(kAllSamples).subspan(1)) {  // all but Gameover
+        EXPECT_EQ(sound.isLoaded(sample), GetParam().othersLoad);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sound, SoundBrokenGameover,
+    testing::Values(BrokenGameover{"Missing", [] { fs::remove("Sound/Gameover.wav"); }, true},
+                    BrokenGameover{"NotAWav", [] { std::ofstream("Sound/Gameover.wav") << "no sound"; }, true},
+                    BrokenGameover{"Empty", [] { std::ofstream("Sound/Gameover.wav").close(); }, true},
+                    BrokenGameover{"NoSoundFolder", [] { fs::remove_all("Sound"); }, false}));
+
+struct Unopenable {
+    const char* name;
+    std::optional<std::string> driver;  // SDL_AUDIODRIVER; nullopt: not set
+    int outputType;
+    bool surelyDummy;  // false where a real sound card could open the back-end
+};
+
+class SoundUnopenable : public SoundTest, public testing::WithParamInterface<Unopenable> {};
+
+TEST_P(SoundUnopenable, FallsBackToSilentDeviceWithEverySampleLoaded) {
+    const Unopenable c = GetParam();
+    const ScopedEnv driver("SDL_AUDIODRIVER", c.driver);
+    // For "disk": a recording file that cannot be created.
+    const ScopedEnv output("SDL_DISKAUDIOFILE", (folder_ / "no-such-folder" / "mixed.raw").string());
+    SoundSystem sound;
+    ASSERT_TRUE(sound.Snd_Init(c.outputType));
+    for (const SoundSample sample : kAllSamples) {
+        EXPECT_TRUE(sound.isLoaded(sample));
+    }
+    if (c.surelyDummy) {
+        EXPECT_EQ(currentDriver(), "dummy");
+    }
+    sound.play(SoundSample::Got);  // silent, and harmless
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sound, SoundUnopenable,
+    testing::Values(Unopenable{"UnknownDriver", "no-such-driver", 2, true},
+                    Unopenable{"DiskWithoutFile", "disk", 1, true},
+                    Unopenable{"Alsa", "alsa", 2, false},
+                    Unopenable{"WaveOutputType", std::nullopt, 1, false},
+                    Unopenable{"PreferredOutputType", std::nullopt, 2, false}));
+
+TEST_F(SoundTest, FallbackDoesNotOutliveTheRunThatNeededIt) {
+    SoundSystem sound;
+    {
+        const ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+        ASSERT_TRUE(sound.Snd_Init(2));
+        EXPECT_EQ(currentDriver(), "dummy");
+        sound.Snd_Close();
+    }
+    const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    const ScopedEnv output("SDL_DISKAUDIOFILE", (folder_ / "mixed.raw").string());
+    ASSERT_TRUE(sound.Snd_Init(2));
+    EXPECT_EQ(currentDriver(), "disk");
+}
+
+// --- Stopping and closing ----------------------------------------------------------------
+
+struct Switches {
+    const char* name;
+    bool soundEnabled;
+    bool gameSound;
+    int stillPlaying;
+};
+
+class SoundSilence : public SoundTest, public testing::WithParamInterface<Switches> {};
+
+TEST_P(SoundSilence, StopsEveryEffectOnlyWhenBothSwitchesAreOn) {
+    const ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    // Long enough to be sounding still when the check runs; closing stops them.
+    writeSample(SoundSample::Got, squareWave({1000, 7, 10 * 22050}));
+    writeSample(SoundSample::Move, squareWave({3000, 3, 10 * 22050}));
+    SoundSystem sound;
+    ASSERT_TRUE(sound.Snd_Init(2));
+    sound.play(SoundSample::Got);
+    sound.play(SoundSample::Move);
+    ASSERT_EQ(Mix_Playing(-1), 2);
+    sound.Snd_Silence(GetParam().soundEnabled, GetParam().gameSound);
+    EXPECT_EQ(Mix_Playing(-1), GetParam().stillPlaying);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, SoundSilence,
+                         testing::Values(Switches{"BothOn", true, true, 0},
+                                         Switches{"GameSoundOff", true, false, 2},
+                                         Switches{"SoundDisabled", false, true, 2},
+                                         Switches{"BothOff", false, false, 2}));
+
+TEST_F(SoundTest, EverythingIsHarmlessWithoutInit) {
+    {
+        SoundSystem sound;
+        for (const SoundSample sample : kAllSamples) {
+            sound.play(sample);
+            EXPECT_FALSE(sound.isLoaded(sample));
+        }
+        sound.Snd_Silence(true, true);
+        sound.Snd_Close();
+        sound.Snd_Close();
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+TEST_F(SoundTest, CloseReleasesTheLibraryAndIsHarmlessTwice) {
+    const ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    SoundSystem sound;
+    ASSERT_TRUE(sound.Snd_Init(2));
+    sound.play(static_cast<SoundSample>(kSoundSampleCount));  // no such effect: nothing plays
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    sound.Snd_Close();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    for (const SoundSample sample : kAllSamples) {
+        EXPECT_FALSE(sound.isLoaded(sample));
+        sound.play(sample);
+    }
+    sound.Snd_Silence(true, true);
+    sound.Snd_Close();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+TEST_F(SoundTest, EndingWithoutCloseReleasesTheLibrary) {
+    const ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    {
+        SoundSystem sound;
+        ASSERT_TRUE(sound.Snd_Init(2));
+        sound.play(SoundSample::Start);
+        ASSERT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+} // namespace
+} // namespace quibbler
