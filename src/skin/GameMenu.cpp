@@ -21,7 +21,7 @@ std::vector<QLabel*> GameMenu::rows() const
 {
     std::vector<QLabel*> labels;
     for (const auto& row : rows_)
-        if (row && row->isVisible())
+        if (row)
             labels.push_back(row);
     return labels;
 }

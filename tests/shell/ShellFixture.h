@@ -1,0 +1,43 @@
+#pragma once
+// A main window on a small skin of its own, with a settings store of its own,
+// on the offscreen platform. The skin: a 100 x 200 device whose top-left corner is
+// see-through, the five buttons, the set button and the LCD overlay.
+
+#include "settings_sandbox.h"
+#include "shell/MainWindow.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace quibbler::test {
+
+class ShellFixture {
+public:
+    explicit ShellFixture(const QByteArray& storedSettings = {});
+
+    TForm1& window() { return *window_; }
+    DeviceState& state() { return window_->state(); }
+    bool shown(Id id) const { return window_->panel().visible(id); }
+    Box box(Id id) const { return window_->panel()[id].box; }
+    QPoint centreOf(Id id) const
+    {
+        const Box b = box(id);
+        return {b.left + b.width / 2, b.top + b.height / 2};
+    }
+    QString stored(const char* name) const;
+    SettingsSandbox& settings() { return settings_; }
+    const QString& skinFolder() const { return skinFolder_; }
+
+    // Creates the main window; a test may store settings or change the skin first.
+    void create();
+
+private:
+    SettingsSandbox settings_;
+    QTemporaryDir skin_;
+    QString skinFolder_;
+    std::unique_ptr<TForm1> window_;
+};
+
+} // namespace quibbler::test

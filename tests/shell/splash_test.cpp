@@ -1,0 +1,148 @@
+// The start dialog: the stored choices, the Play-button rule, the automatic
+// confirmation, Enter, 1 and Escape, and the sound-failure path.
+
+#include "ShellFixture.h"
+#include "shell/SplashForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace quibbler {
+namespace {
+
+using test::ShellFixture;
+
+void press(QWidget& w, int qtKey, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QKeyEvent event(QEvent::KeyPress, qtKey, mods, text);
+    QApplication::sendEvent(&w, &event);
+}
+
+// True when the application was asked to end: its event loop then ends at once.
+bool endRequested()
+{
+    bool timedOut = false;
+    QTimer::singleShot(300, qApp, [&] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    QApplication::exec();
+    return !timedOut;
+}
+
+QComboBox& driverList(TSplashForm& s) { return *s.findChild<QComboBox*>(); }
+
+TEST(StartDialog, FirstRunWaitsForADriverBeforePlay)
+{
+    ShellFixture f;
+    f.create();
+    TSplashForm splash(f.window());
+    EXPECT_TRUE(splash.isVisible());
+    EXPECT_EQ(splash.windowTitle(), QLatin1String("About this game..."));
+    EXPECT_EQ(splash.size(), QSize(460, 420));
+    EXPECT_EQ(driverList(splash).currentIndex(), -1);
+    EXPECT_FALSE(splash.playEnabled());
+    EXPECT_TRUE(splash.splashTicked());
+    press(splash, Qt::Key_Return);
+    press(splash, Qt::Key_1, "1");
+    EXPECT_TRUE(splash.isVisible()) << "no Play without a driver";
+    EXPECT_EQ(f.state().DeviceMode, 0);
+    EXPECT_FALSE(f.window().panel().visible(Id::im_panel_bell));
+
+    driverList(splash).setCurrentIndex(2);  // "(no sound)"
+    EXPECT_TRUE(splash.playEnabled());
+    press(splash, Qt::Key_1, "1", Qt::KeypadModifier);  // the keypad's 1 is not the digit key
+    EXPECT_TRUE(splash.isVisible());
+    press(splash, Qt::Key_1, "1");
+    EXPECT_FALSE(splash.isVisible());
+    EXPECT_TRUE(f.window().panel().visible(Id::im_panel_bell)) << "the device is on";
+    EXPECT_FALSE(f.state().SoundEnabled);
+    EXPECT_EQ(f.stored("SoundMode"), QLatin1String("2"));
+    EXPECT_EQ(f.stored("SplashScreen"), QLatin1String("1"));
+    EXPECT_TRUE(f.window().menuAction(MenuItem::pm_11_splashscreen)->isChecked());
+    EXPECT_EQ(f.window().pos(), QPoint(0, 0)) << "placed";
+}
+
+TEST(StartDialog, StoredChoicesSelectAndMayConfirmItUnseen)
+{
+    const struct {
+        const char* settings;
+        bool confirmed;
+        int selected;
+    } cases[] = {
+        {"SoundMode=2\nSplashScreen=0\n", true, 2},
+        {"SoundMode=0\nSplashScreen=1\n", false, 0},
+        {"SoundMode=5\nSplashScreen=0\n", false, -1},
+        {"SoundMode=-1\nSplashScreen=0\n", false, -1},
+        {"SoundMode=two\nSplashScreen=0\n", false, -1},
+    };
+    for (const auto& c : cases) {
+        ShellFixture f(QByteArray("[General]\n") + c.settings);
+        f.create();
+        TSplashForm splash(f.window());
+        EXPECT_EQ(driverList(splash).currentIndex(), c.selected) << c.settings;
+        EXPECT_EQ(splash.isVisible(), !c.confirmed) << c.settings;
+        EXPECT_EQ(f.state().SplashPending, !c.confirmed) << c.settings;
+        EXPECT_EQ(f.window().panel().visible(Id::im_panel_bell), c.confirmed) << c.settings;
+        EXPECT_EQ(splash.playEnabled(), c.selected >= 0) << c.settings;
+    }
+}
+
+TEST(StartDialog, UntickedBoxIsStoredAndUnticksTheMenuItem)
+{
+    ShellFixture f("[General]\nSoundMode=2\n");
+    f.create();
+    TSplashForm splash(f.window());
+    splash.findChild<QCheckBox*>()->setChecked(false);
+    press(splash, Qt::Key_Enter);
+    EXPECT_EQ(f.stored("SplashScreen"), QLatin1String("0"));
+    EXPECT_FALSE(f.window().menuAction(MenuItem::pm_11_splashscreen)->isChecked());
+}
+
+TEST(StartDialog, EscapeEndsTheProgramWithoutStoringAnything)
+{
+    ShellFixture f("[General]\nSoundMode=1\n");
+    f.create();
+    TSplashForm splash(f.window());
+    const QByteArray before = f.settings().content();
+    press(*splash.findChild<QComboBox*>(), Qt::Key_Escape);
+    EXPECT_TRUE(endRequested());
+    EXPECT_EQ(f.settings().content(), before);
+}
+
+TEST(StartDialog, MissingGameoverSoundShowsTheErrorAndForgetsTheDriver)
+{
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    QTemporaryDir noSounds;  // the working directory has no Sound folder
+    const QString home = QDir::currentPath();
+    QDir::setCurrent(noSounds.path());
+    ShellFixture f("[General]\nSoundMode=0\nSplashScreen=0\n");
+    f.create();
+    QString message;
+    QTimer::singleShot(0, qApp, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            for (QLabel* l : box->findChildren<QLabel*>())
+                message += l->text();
+            box->close();
+        }
+    });
+    TSplashForm splash(f.window());
+    QDir::setCurrent(home);
+    EXPECT_TRUE(message.contains(QLatin1String("Sound folder unproperly installed. Please reinstall the game.")));
+    EXPECT_EQ(f.stored("SoundMode"), QLatin1String("-1"));
+    EXPECT_EQ(f.stored("SplashScreen"), QLatin1String("1"));
+    EXPECT_FALSE(f.window().panel().visible(Id::im_panel_bell)) << "the device never switches on";
+    EXPECT_TRUE(endRequested());
+}
+
+} // namespace
+} // namespace quibbler

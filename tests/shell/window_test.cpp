@@ -1,0 +1,288 @@
+// The main window on the offscreen platform: start-up, mouse and keys reaching the
+// device, dragging, the colour key, hints, the context menu's commands and the
+// fullscreen game menu.
+
+#include "ShellFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QToolTip>
+
+#include <gtest/gtest.h>
+
+namespace quibbler {
+namespace {
+
+using test::ShellFixture;
+
+void sendMouse(QWidget& w, QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(local), QPointF(w.mapToGlobal(local)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&w, &event);
+}
+
+void click(QWidget& w, QPoint at, Qt::MouseButton button = Qt::LeftButton)
+{
+    sendMouse(w, QEvent::MouseButtonPress, at, button, button);
+    sendMouse(w, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+}
+
+void key(QWidget& w, QEvent::Type type, int qtKey, const QString& text, bool autoRepeat = false)
+{
+    QKeyEvent event(type, qtKey, Qt::NoModifier, text, autoRepeat);
+    QApplication::sendEvent(&w, &event);
+}
+
+TEST(MainWindow, StartsDarkWithTheStoredPresentationAndWritesTheKeyChoices)
+{
+    ShellFixture f;
+    f.create();
+    EXPECT_TRUE(f.state().IsFullscreen) << "fullscreen is the default";
+    EXPECT_TRUE(f.window().menuAction(MenuItem::pm_10_fullscreen)->isChecked());
+    EXPECT_EQ(f.window().size(), QGuiApplication::primaryScreen()->geometry().size());
+    EXPECT_LT(f.window().pos().y(), 0) << "off the screen until Play";
+    for (int n = 14; n <= 104; ++n)
+        EXPECT_FALSE(f.shown(idAt(n - 1))) << info(idAt(n - 1)).name;
+    EXPECT_TRUE(f.shown(Id::btn_game_menu_top));
+    EXPECT_FALSE(f.state().GameMenuOpen);
+    const char* keys[] = {"Key1", "Key2", "Key3", "Key4", "Key5"};
+    const char* values[] = {"2", "3", "4", "39", "40"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(f.stored(keys[i]), QLatin1String(values[i]));
+    EXPECT_TRUE(f.stored("FullscreenMode").isEmpty()) << "written only when switched";
+}
+
+TEST(MainWindow, StoredWindowedPresentationTakesTheSkinsSizeAndKeyColour)
+{
+    ShellFixture f("[General]\nFullscreenMode=0\nHiScore1=120\nHiScore2=oops\n");
+    f.create();
+    EXPECT_FALSE(f.state().IsFullscreen);
+    EXPECT_EQ(f.window().size(), QSize(100, 200));
+    EXPECT_FALSE(f.shown(Id::btn_game_menu_top));
+    EXPECT_EQ(f.state().HiScoreA, 120);
+    EXPECT_EQ(f.state().HiScoreB, 0);
+    // The see-through corner lets the desktop and the mouse through; the body does not.
+    const QRegion shape = f.window().mask();
+    EXPECT_FALSE(shape.contains(QPoint(3, 3)));
+    EXPECT_TRUE(shape.contains(QPoint(50, 100)));
+    f.window().PlaceMainWindow();
+    const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
+    EXPECT_EQ(f.window().pos(), QPoint((screenWidth - 100) / 2, 0));
+}
+
+TEST(MainWindow, ButtonPressesReachTheDeviceAndTheReleaseFollowsThePress)
+{
+    ShellFixture f("[General]\nFullscreenMode=0\n");
+    f.create();
+    f.window().device().enterMode(1);
+    TForm1& w = f.window();
+    sendMouse(w, QEvent::MouseButtonPress, f.centreOf(Id::btn_game_a_top), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(f.shown(Id::btn_game_a_down));
+    EXPECT_EQ(f.state().DeviceMode, 6);
+    sendMouse(w, QEvent::MouseMove, {95, 5}, Qt::NoButton, Qt::LeftButton);
+    sendMouse(w, QEvent::MouseButtonRelease, {95, 5}, Qt::LeftButton, Qt::NoButton);  // far from the button
+    EXPECT_FALSE(f.shown(Id::btn_game_a_down));
+    EXPECT_EQ(f.state().DeviceMode, 8);
+
+    ShellFixture g("[General]\nFullscreenMode=0\n");
+    g.create();
+    g.window().device().enterMode(1);
+    for (Qt::MouseButton other : {Qt::RightButton, Qt::MiddleButton}) {
+        click(g.window(), g.centreOf(Id::btn_time_top), other);
+        EXPECT_EQ(g.state().DeviceMode, 1) << "only the left button presses";
+        EXPECT_FALSE(g.shown(Id::btn_time_down));
+    }
+    QApplication::processEvents();
+    for (QWidget* popup : QApplication::topLevelWidgets())
+        if (qobject_cast<QMenu*>(popup))
+            popup->close();
+    click(g.window(), g.centreOf(Id::btn_time_top));
+    EXPECT_EQ(g.state().DeviceMode, 2);
+}
+
+TEST(MainWindow, BoundKeysPressAndReleaseAndAutoRepeatReleasesAreDropped)
+{
+    ShellFixture f("[General]\nFullscreenMode=0\n");
+    f.create();
+    f.window().device().enterMode(1);
+    key(f.window(), QEvent::KeyPress, Qt::Key_1, "1");
+    EXPECT_EQ(f.state().DeviceMode, 6);
+    key(f.window(), QEvent::KeyRelease, Qt::Key_1, "1", true);
+    key(f.window(), QEvent::KeyPress, Qt::Key_1, "1", true);
+    EXPECT_TRUE(f.shown(Id::btn_game_a_down)) << "still held";
+    EXPECT_EQ(f.state().DeviceMode, 6);
+    key(f.window(), QEvent::KeyRelease, Qt::Key_1, "1");
+    EXPECT_FALSE(f.shown(Id::btn_game_a_down));
+    EXPECT_EQ(f.state().DeviceMode, 8);
+}
+
+TEST(MainWindow, HintsNameTheBoundKeys)
+{
+    ShellFixture f("[General]\nFullscreenMode=0\nKey4=44\n");
+    f.create();
+    const struct {
+        Id button;
+        const char* hint;
+    } cases[] = {
+        {Id::btn_game_a_top, "click or press '1' to start game A"},
+        {Id::btn_left_top, "click or press 'spacebar'"},
+        {Id::btn_set_top, "button disabled"},
+    };
+    for (const auto& c : cases) {
+        const QPoint at = f.centreOf(c.button);
+        QHelpEvent help(QEvent::ToolTip, at, f.window().mapToGlobal(at));
+        QApplication::sendEvent(&f.window(), &help);
+        EXPECT_EQ(QToolTip::text(), QLatin1String(c.hint));
+    }
+}
+
+TEST(MainWindow, WindowedDragFollowsTheRules)
+{
+    ShellFixture f("[General]\nFullscreenMode=0\n");
+    f.create();
+    TForm1& w = f.window();
+    w.PlaceMainWindow();
+    const QPoint placed = w.pos();
+    auto globalAt = [&](QPoint local) { return local + w.pos(); };
+    const QPoint start(50, 60);  // the device picture
+    const QPoint pressGlobal = globalAt(start);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(start), QPointF(pressGlobal), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&w, &press);
+    auto moveTo = [&](QPoint global) {
+        const QPoint local = global - w.pos();
+        QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(global), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&w, &move);
+    };
+    moveTo(pressGlobal + QPoint(0, 40));  // downward: stays at the top
+    EXPECT_EQ(w.pos(), placed);
+    moveTo(pressGlobal + QPoint(-25, 10));  // 30 up from where the pointer was, 25 left
+    EXPECT_EQ(w.pos(), placed + QPoint(-25, -30));
+    moveTo(pressGlobal + QPoint(-25, -5000));
+    EXPECT_EQ(w.pos().y(), 1 - 200) << "one row stays on the screen";
+
+    // The overlay and the set button drag too; fullscreen does not.
+    for (Id handle : {Id::im_background_screen_top, Id::btn_set_top}) {
+        w.PlaceMainWindow();
+        const QPoint from = globalAt(f.centreOf(handle));
+        QMouseEvent p(QEvent::MouseButtonPress, QPointF(f.centreOf(handle)), QPointF(from), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w, &p);
+        moveTo(from + QPoint(7, -3));
+        EXPECT_EQ(w.pos(), placed + QPoint(7, -3)) << info(handle).name;
+    }
+}
+
+TEST(MainWindow, CommandsChangeTheStore)
+{
+    ShellFixture f("[General]\nHiScore1=500\nHiScore2=700\nSplashScreen=1\n");
+    f.create();
+    f.window().menuAction(MenuItem::pm_8_hiscore)->trigger();
+    EXPECT_EQ(f.state().HiScoreA, 0);
+    EXPECT_EQ(f.state().HiScoreB, 0);
+    EXPECT_EQ(f.stored("HiScore1"), QLatin1String("0"));
+    EXPECT_EQ(f.stored("HiScore2"), QLatin1String("0"));
+
+    QAction* splash = f.window().menuAction(MenuItem::pm_11_splashscreen);
+    f.window().setSplashMenuTick(true);
+    splash->trigger();
+    EXPECT_FALSE(splash->isChecked());
+    EXPECT_EQ(f.stored("SplashScreen"), QLatin1String("0"));
+
+    f.window().menuAction(MenuItem::pm_10_fullscreen)->trigger();
+    EXPECT_FALSE(f.state().IsFullscreen);
+    EXPECT_EQ(f.stored("FullscreenMode"), QLatin1String("0"));
+    EXPECT_EQ(f.window().size(), QSize(100, 200));
+    EXPECT_FALSE(f.shown(Id::btn_game_menu_top));
+    f.window().SwitchPresentation();
+    EXPECT_EQ(f.stored("FullscreenMode"), QLatin1String("1"));
+    EXPECT_EQ(f.window().pos(), QPoint(0, 0));
+}
+
+// The fullscreen game menu as a table of events and the state each leaves.
+TEST(GameMenu, FollowsItsStateTable)
+{
+    enum class Event { MenuButton, RowReleaseOver, RowReleaseOff, RightClick, SwitchPresentation, SeparatorPress,
+                       HeaderPress, DeviceClick };
+    const struct {
+        const char* what;
+        std::vector<Event> events;
+        bool open;
+    } cases[] = {
+        {"button opens", {Event::MenuButton}, true},
+        {"button again closes", {Event::MenuButton, Event::MenuButton}, false},
+        {"four clicks leave it closed", {Event::MenuButton, Event::MenuButton, Event::MenuButton, Event::MenuButton}, false},
+        {"a chosen row closes", {Event::MenuButton, Event::RowReleaseOver}, false},
+        {"a row released elsewhere closes", {Event::MenuButton, Event::RowReleaseOff}, false},
+        {"the context menu closes it", {Event::MenuButton, Event::RightClick}, false},
+        {"a separator does nothing", {Event::MenuButton, Event::SeparatorPress}, true},
+        {"the header beside the symbol does nothing", {Event::MenuButton, Event::HeaderPress}, true},
+        {"the device does nothing", {Event::MenuButton, Event::DeviceClick}, true},
+        {"the presentation switch closes it", {Event::MenuButton, Event::SwitchPresentation}, false},
+    };
+    for (const auto& c : cases) {
+        ShellFixture f;
+        f.create();
+        TForm1& w = f.window();
+        w.show();
+        const QString splashBefore = f.stored("SplashScreen");
+        for (Event e : c.events) {
+            switch (e) {
+            case Event::MenuButton: click(w, {18, 16}); break;
+            case Event::RowReleaseOver:
+            case Event::RowReleaseOff: {
+                QLabel* row = w.gameMenu().rows().at(10);  // "Display splash screen at startup"
+                QTest::mousePress(row, Qt::LeftButton, {}, {20, 16});
+                QTest::mouseRelease(row, Qt::LeftButton, {}, e == Event::RowReleaseOver ? QPoint(20, 16) : QPoint(20, 90));
+                break;
+            }
+            case Event::RightClick:
+                click(w, {400, 400}, Qt::RightButton);
+                for (QWidget* popup : QApplication::topLevelWidgets())
+                    if (qobject_cast<QMenu*>(popup))
+                        popup->close();
+                break;
+            case Event::SwitchPresentation: w.SwitchPresentation(); break;
+            case Event::SeparatorPress: click(w, {100, 5 * 32 + 16}); break;
+            case Event::HeaderPress: click(w, {100, 16}); break;
+            case Event::DeviceClick: click(w, w.mapFromGlobal(w.mapToGlobal(QPoint(400, 300)))); break;
+            }
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_EQ(f.state().GameMenuOpen, c.open) << c.what;
+        EXPECT_EQ(w.gameMenu().rowsExist(), c.open) << c.what;
+        EXPECT_EQ(w.findChildren<QLabel*>().size(), c.open ? 13 : 0) << c.what;
+        const Box background = f.box(Id::btn_game_menu_background);
+        EXPECT_EQ(QSize(background.width, background.height), c.open ? QSize(256, 448) : QSize(36, 32)) << c.what;
+        const bool chose = std::find(c.events.begin(), c.events.end(), Event::RowReleaseOver) != c.events.end();
+        EXPECT_EQ(f.stored("SplashScreen") != splashBefore, chose) << c.what;
+    }
+}
+
+TEST(GameMenu, RowsMirrorTheItemsAtEachOpening)
+{
+    ShellFixture f;
+    f.create();
+    TForm1& w = f.window();
+    w.setSplashMenuTick(true);
+    click(w, {18, 16});
+    const auto rows = w.gameMenu().rows();
+    ASSERT_EQ(rows.size(), 13U);
+    EXPECT_EQ(rows[0]->text(), QLatin1String("   About..."));
+    EXPECT_EQ(rows[4]->text(), QString());
+    EXPECT_EQ(rows[9]->text(), QLatin1String("   Display in fullscreen mode [V]"));
+    EXPECT_EQ(rows[10]->text(), QLatin1String("   Display splash screen at startup [V]"));
+    EXPECT_EQ(rows[12]->geometry(), QRect(0, 416, 256, 32));
+    QTest::mousePress(rows[10], Qt::LeftButton, {}, {20, 16});
+    QTest::mouseRelease(rows[10], Qt::LeftButton, {}, {20, 16});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    click(w, {18, 16});
+    EXPECT_EQ(w.gameMenu().rows().at(10)->text(), QLatin1String("   Display splash screen at startup"));
+}
+
+} // namespace
+} // namespace quibbler
