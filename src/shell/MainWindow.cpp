@@ -5,6 +5,7 @@
 #include "shell/Identity.h"
 #include "skin/FacePainter.h"
 #include "skin/Presentation.h"
+#include "windows/BuiltInArt.h"
 #include "windows/AboutForm.h"
 #include "windows/ManualForm.h"
 
@@ -20,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QToolTip>
 #include <QUrl>
 
@@ -113,6 +115,7 @@ TForm1::TForm1(QString configPath) : configPath_(std::move(configPath))
     s.IsFullscreen = store_->readBool("FullscreenMode", true);                         // 5
     menuAction(MenuItem::pm_10_fullscreen)->setChecked(s.IsFullscreen);
     gameMenu_ = std::make_unique<GameMenu>(*this, panel_, s.GameMenuOpen);
+    panel_.setPicture(Id::btn_game_menu_background, art::gameMenuPicture());  // part of the window, not the skin
     loadSkin();                                                                        // 6
     s.GameMenuOpen = false;                                                            // 7
     bindings_ = loadKeyBindings(*store_);                                              // 8-10
@@ -139,6 +142,21 @@ void TForm1::attachWindows(TAboutForm* about, TKeysForm* keys, TManualForm* manu
     about_ = about;
     keys_ = keys;
     manual_ = manual;
+    // Closing a window opened from this one gives the keyboard back to the device,
+    // as desktops do for an owner window; without a window manager nobody else would.
+    for (QWidget* w : {static_cast<QWidget*>(about), static_cast<QWidget*>(keys), static_cast<QWidget*>(manual)})
+        if (w)
+            w->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Hide)
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && isEnabled())
+                activateWindow();
+        });
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::buildContextMenu()
@@ -345,6 +363,8 @@ QPoint TForm1::handlePosition(Id handle, QPointF globalPos) const
 
 void TForm1::mousePressEvent(QMouseEvent* event)
 {
+    if (!isActiveWindow())
+        activateWindow();  // a click activates the window it lands on
     if (event->button() == Qt::RightButton) {
         openContextMenu(event->globalPosition().toPoint());
         return;

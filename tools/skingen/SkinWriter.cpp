@@ -46,7 +46,9 @@ void writeConfig(const QString& path, const Face& face)
         << "[Fullscreen]\n"
         << "BackdropDir=" << kBackdropDir << '\n'
         << "BackdropFile=" << kBackdropFile << '\n'
-        << "BackdropStretch=1\n"
+        // Centred at its natural size, the scene keeps its proportions on every
+        // screen shape: a 4:3 screen sees its middle, a wide one nearly all of it.
+        << "BackdropStretch=0\n"
         << "BgColor=" << kFullscreenColour << '\n'
         << "GameOffsetX=Center\n"
         << "GameOffsetY=Center\n"
