@@ -94,8 +94,9 @@ class Program:
             with open(os.path.join(folder, "Larkspur50.conf"), "w") as f:
                 f.write("[General]\n" + "".join(f"{k}={v}\n" for k, v in settings.items()))
         env = dict(display.env, XDG_CONFIG_HOME=self.config_home, SDL_AUDIODRIVER="dummy")
+        self.log = open(os.path.join(self.config_home, "program.log"), "wb")
         self.process = subprocess.Popen([os.path.join(app_dir, "quibbler-sim")], cwd=app_dir, env=env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                                        stdout=self.log, stderr=subprocess.STDOUT)
 
     def settings(self):
         parser = configparser.ConfigParser()
@@ -113,6 +114,7 @@ class Program:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+        self.log.close()
 
 
 def skin_boxes(app_dir):
