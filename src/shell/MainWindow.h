@@ -60,6 +60,7 @@ public:
     SettingsStore& store() { return *store_; }
     SoundSystem& sound() { return sound_; }
     const Panel& panel() const { return panel_; }
+    const TimerBank& timers() const { return timers_; }
     KeyBindings& bindings() { return bindings_; }
     const QString& configPath() const { return configPath_; }
 

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 
 using namespace quibbler;
 
@@ -21,6 +22,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);  // the main window's close ends the program
     QGuiApplication::setDesktopFileName(QStringLiteral("quibbler-sim"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/generated/quibbler-sim.png")));
 
     // Only "Config.ini" is looked for beside the executable; everything else is
     // relative to the working directory.
