@@ -75,6 +75,7 @@ private:
     void clearField();
     void showBigDigitOrBlank(int cell, int value, bool blankWhenZero);
     void moveHero(int delta);
+    bool missDanceStep(TimerId timer, int step, bool reprise);
 
     void arm(TimerId id, unsigned interval)
     {

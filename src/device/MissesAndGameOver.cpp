@@ -25,18 +25,28 @@ constexpr unsigned kAfterMissSound = 140;
 
 } // namespace
 
+// Steps 1 to 7, alike in both sequences but for the figure's frames. False for
+// any other step.
+bool Device::missDanceStep(TimerId timer, int step, bool reprise)
+{
+    if (step == 1) {
+        Snd_Play(SoundSample::Miss);
+        setInterval(timer, kAfterMissSound);
+        return true;
+    }
+    if (step < 2 || step > 7)
+        return false;
+    const DanceStep& d = (reprise ? kRepriseDance : kGameOverDance)[static_cast<std::size_t>(step - 2)];
+    Snd_Play(SoundSample::Move);
+    lcd_.Vid_Show_Item_Top(d.frame);
+    setInterval(timer, d.nextDelay);
+    return true;
+}
+
 void Device::Timer_RepriseTimer()
 {
     const int step = s_.MissStep;
-    if (step == 1) {
-        Snd_Play(SoundSample::Miss);
-        setInterval(TimerId::Reprise, kAfterMissSound);
-    } else if (step >= 2 && step <= 7) {
-        const DanceStep& d = kRepriseDance[static_cast<std::size_t>(step - 2)];
-        Snd_Play(SoundSample::Move);
-        lcd_.Vid_Show_Item_Top(d.frame);
-        setInterval(TimerId::Reprise, d.nextDelay);
-    } else if (step == 8) {
+    if (!missDanceStep(TimerId::Reprise, step, true) && step == 8) {
         lcd_.Vid_Show_Panel_Miss(s_.MissCount);
         s_.TopFrame = 5;
         lcd_.Vid_Show_Item_Top(s_.TopFrame);
@@ -52,21 +62,19 @@ void Device::Timer_RepriseTimer()
 void Device::Timer_Game_OverTimer()
 {
     const int step = s_.MissStep;
-    if (step == 1) {
-        Snd_Play(SoundSample::Miss);
-        setInterval(TimerId::Game_Over, kAfterMissSound);
-    } else if (step >= 2 && step <= 7) {
-        const DanceStep& d = kGameOverDance[static_cast<std::size_t>(step - 2)];
-        Snd_Play(SoundSample::Move);
-        lcd_.Vid_Show_Item_Top(d.frame);
-        setInterval(TimerId::Game_Over, d.nextDelay);
-    } else if (step == 8) {
+    if (missDanceStep(TimerId::Game_Over, step, false)) {
+        ++s_.MissStep;
+        return;
+    }
+    switch (step) {
+    case 8:
         Snd_Play(SoundSample::Gameover);
         lcd_.Vid_Show_Panel_Miss(s_.MissCount);
         // Without the device's sound the face moves on at once instead of
         // waiting for the game-over tune, even when no driver plays it.
         setInterval(TimerId::Game_Over, s_.GameSound ? 4200 : 100);
-    } else if (step == 9) {
+        break;
+    case 9:
         if (s_.DeviceMode == 8 && s_.Score > s_.HiScoreA) {
             s_.HiScoreA = s_.Score;
             settings_.writeInteger("HiScore1", s_.HiScoreA);
@@ -77,9 +85,13 @@ void Device::Timer_Game_OverTimer()
         }
         enterMode(10);  // the final face stays as the game left it
         setInterval(TimerId::Game_Over, 30000);
-    } else if (step == 10) {
+        break;
+    case 10:
         enterMode(1);
         disable(TimerId::Game_Over);
+        break;
+    default:
+        break;
     }
     ++s_.MissStep;
 }

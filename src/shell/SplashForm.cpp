@@ -3,6 +3,7 @@
 #include "keys/KeyboardInput.h"
 #include "shell/Identity.h"
 #include "shell/MainWindow.h"
+#include "skin/Presentation.h"
 #include "windows/BuiltInArt.h"
 
 #include <QCheckBox>
@@ -135,10 +136,7 @@ TSplashForm::TSplashForm(TForm1& main)
         Play();
         return;
     }
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        move(std::max(0, (s.width() - width()) / 2), std::max(0, (s.height() - height()) / 2));
-    }
+    move(centredOnPrimaryScreen(size()));
     applyPlayButtonRule();
     show();
 }

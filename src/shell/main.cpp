@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QMessageBox>
 
 using namespace quibbler;
 
@@ -31,6 +32,10 @@ int main(int argc, char* argv[])
     TKeysForm keys(form1.bindings(), form1.store(), &form1,
                    [&form1](const ButtonHints& hints) { form1.applyButtonHints(hints); });
     TManualForm manual(form1.configPath());
+    if (!manual.loadProblems().isEmpty())
+        QMessageBox::warning(nullptr, QStringLiteral("Manual pages"),
+                             QStringLiteral("Some pages of the manual could not be read; they show a red square.\n\n") +
+                                 manual.loadProblems().join(QLatin1Char('\n')));
     form1.attachWindows(&about, &keys, &manual);
     TSplashForm splash(form1);
     form1.setSplashTickSource([&splash] { return splash.splashTicked(); });

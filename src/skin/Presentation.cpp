@@ -1,13 +1,30 @@
 #include "skin/Presentation.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <algorithm>
 
 namespace quibbler {
 
+QPoint centredOn(QSize screen, QSize window)
+{
+    return {std::max(0, (screen.width() - window.width()) / 2), std::max(0, (screen.height() - window.height()) / 2)};
+}
+
+QPoint centredOnPrimaryScreen(QSize window)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return {};
+    const QRect area = screen->geometry();
+    return area.topLeft() + centredOn(area.size(), window);
+}
+
 QPoint PlaceMainWindow(bool isFullscreen, QSize screen, QSize window)
 {
     if (isFullscreen)
-        return {std::max(0, (screen.width() - window.width()) / 2), std::max(0, (screen.height() - window.height()) / 2)};
+        return centredOn(screen, window);
     return {(screen.width() - window.width()) / 2, 0};
 }
 

@@ -6,6 +6,12 @@
 
 namespace quibbler {
 
+// Centred on a screen of that size, never above or left of its top-left corner;
+// quotients truncated toward zero.
+QPoint centredOn(QSize screen, QSize window);
+// The same on the primary screen, in screen coordinates.
+QPoint centredOnPrimaryScreen(QSize window);
+
 // Fullscreen: centred (never above or left of the screen). Windowed: at the top
 // edge, centred horizontally; the left may be negative for a device wider than
 // the screen. Quotients are truncated toward zero.

@@ -1,3 +1,4 @@
+#include "skin/Presentation.h"
 #include "windows/AboutForm.h"
 
 #include "keys/KeyboardInput.h"
@@ -45,17 +46,6 @@ QFont labelFont(LabelStyle style)
 QColor labelColour(LabelStyle style)
 {
     return style == LabelStyle::Link ? QColor(255, 255, 0) : QColor(255, 255, 255);
-}
-
-// Centred on the primary screen, never above or left of its top-left corner.
-QPoint centredOnScreen(QSize window)
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr)
-        return {};
-    const QRect area = screen->geometry();
-    return area.topLeft() + QPoint(std::max(0, (area.width() - window.width()) / 2),
-                                   std::max(0, (area.height() - window.height()) / 2));
 }
 
 } // namespace
@@ -137,7 +127,7 @@ void TAboutForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous() && std::exchange(centrePending_, false))
-        move(centredOnScreen(frameGeometry().size()));
+        move(centredOnPrimaryScreen(frameGeometry().size()));
 }
 
 void TAboutForm::keyPressEvent(QKeyEvent* event)

@@ -1,3 +1,4 @@
+#include "skin/Presentation.h"
 #include "windows/ManualForm.h"
 
 #include "keys/KeyboardInput.h"
@@ -31,17 +32,6 @@ constexpr int kButtonMargin = 4;
 constexpr std::size_t index(ManualLook look)
 {
     return static_cast<std::size_t>(look);
-}
-
-// Centred on the primary screen, never above or left of its top-left corner.
-QPoint centredOnScreen(QSize window)
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr)
-        return {};
-    const QRect area = screen->geometry();
-    return area.topLeft() + QPoint(std::max(0, (area.width() - window.width()) / 2),
-                                   std::max(0, (area.height() - window.height()) / 2));
 }
 
 } // namespace
@@ -137,7 +127,7 @@ void TManualForm::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;  // the window system giving back a window it had taken away
     if (std::exchange(centrePending_, false))
-        move(centredOnScreen(frameGeometry().size()));
+        move(centredOnPrimaryScreen(frameGeometry().size()));
     FormShow();
 }
 

@@ -1,0 +1,282 @@
+// The real main window, started as the program starts it (main window, about
+// window, key settings, manual viewer, start dialog confirming itself from the
+// stored settings) and driven in-process; prints the figures the window benchmark
+// reads. Everything the program does runs unchanged: its device timers on Qt's
+// event loop, its skin, its painting, its sound on whatever SDL_AUDIODRIVER names.
+//
+//   bench_window --scenario time|game [--seconds S] [--app-dir DIR]
+//
+// time: Time is pressed on the all-segments test, and the process's CPU is measured
+//       over S seconds of the time face, from one second after the press.
+// game: Game A is started and played by a perfect player for S seconds from its
+//       first tick; every tick of Timer_Game is timed against the interval in force.
+//
+// Ticks are watched from the application's event dispatch: a timer event to one of
+// the device's timers, delivered while Timer_Game is enabled with that timer's
+// interval, that moves the game on (the served lane advances, or a miss is counted)
+// is a game tick. The player acts after every device timer event, as a quick human
+// would: it steps the hero under any item that has reached the last step.
+
+#include "BenchSupport.h"
+
+#include "keys/KeysForm.h"
+#include "shell/MainWindow.h"
+#include "shell/SplashForm.h"
+#include "windows/AboutForm.h"
+#include "windows/ManualForm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+using namespace quibbler;
+using namespace quibbler::bench;
+
+namespace {
+
+struct Dispatch {
+    Steady::time_point at;
+    bool gameTickCandidate = false;
+    unsigned interval = 0;
+    int activeLane = 0;
+    int missCount = 0;
+};
+
+// Sees every event the application dispatches, before and after its handler.
+class Watch {
+public:
+    virtual ~Watch() = default;
+    virtual Dispatch before(QObject* receiver, QEvent* event) = 0;
+    virtual void after(QObject* receiver, QEvent* event, const Dispatch& d) = 0;
+};
+
+class BenchApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+    void setWatch(Watch* watch) { watch_ = watch; }
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (!watch_)
+            return QApplication::notify(receiver, event);
+        const Dispatch d = watch_->before(receiver, event);
+        const bool result = QApplication::notify(receiver, event);
+        watch_->after(receiver, event, d);
+        return result;
+    }
+
+private:
+    Watch* watch_ = nullptr;
+};
+
+enum class Scenario { Time, Game };
+
+class WindowBench final : public Watch {
+public:
+    WindowBench(TForm1& form, Scenario scenario, double seconds, Steady::time_point entry)
+        : form_(form), scenario_(scenario), seconds_(seconds), entry_(entry)
+    {
+        const auto* host = dynamic_cast<const QtTimers*>(&form.timers());
+        deviceTimersBegin_ = reinterpret_cast<const char*>(host);
+        deviceTimersEnd_ = deviceTimersBegin_ + (host ? sizeof(QtTimers) : 0);
+    }
+
+    Dispatch before(QObject* receiver, QEvent* event) override
+    {
+        Dispatch d{Steady::now()};
+        if (!measuring_ && !awaitingFirstTick_)
+            return d;
+        const DeviceState& s = form_.state();
+        const TimerBank& bank = form_.timers();
+        if (isDeviceTimerEvent(receiver, event) && bank.enabled(TimerId::Game) &&
+            (s.DeviceMode == 8 || s.DeviceMode == 9)) {
+            const auto* timer = static_cast<const QTimer*>(receiver);
+            d.gameTickCandidate = gameTimer_ ? timer == gameTimer_
+                                             : static_cast<unsigned>(timer->interval()) == bank.interval(TimerId::Game);
+            d.interval = bank.interval(TimerId::Game);
+            d.activeLane = s.ActiveLane;
+            d.missCount = s.MissCount;
+        }
+        return d;
+    }
+
+    void after(QObject* receiver, QEvent* event, const Dispatch& d) override
+    {
+        if (receiver == &form_ && event->type() == QEvent::Paint && firstPaintMs_ < 0) {
+            firstPaintMs_ = millisBetween(entry_, Steady::now());
+            QTimer::singleShot(300, &form_, [this] { startScenario(); });
+        }
+        if (measuring_)
+            ++events_;
+        if (d.gameTickCandidate)
+            recordIfGameTick(receiver, d);
+        const TimerBank& bank = form_.timers();
+        if (!bank.enabled(TimerId::Game) || bank.interval(TimerId::Game) != intervalAfterTick_)
+            countBroken_ = true;
+        if (scenario_ == Scenario::Game && isDeviceTimerEvent(receiver, event))
+            play();
+    }
+
+    void report() const
+    {
+        const DeviceState& s = form_.state();
+        bench::report("main_to_first_paint_ms", firstPaintMs_);
+        bench::report("cpu_percent", cpu_.percent());
+        bench::report("cpu_wall_s", cpu_.wallSeconds());
+        bench::report("events_per_s", static_cast<double>(events_) / cpu_.wallSeconds());
+        bench::report("device_mode", s.DeviceMode);
+        if (scenario_ == Scenario::Game) {
+            reportTicks("tick", ticks_);
+            bench::report("tick_handler_p50_us", percentile(handlerUs_, 50));
+            bench::report("tick_handler_max_us", percentile(handlerUs_, 100));
+            bench::report("unconfirmed_candidates", static_cast<double>(unconfirmed_));
+            bench::report("score", s.Score);
+            bench::report("misses", s.MissCount);
+            bench::report("final_interval_ms", form_.timers().interval(TimerId::Game));
+        }
+    }
+
+private:
+    bool isDeviceTimerEvent(const QObject* receiver, const QEvent* event) const
+    {
+        // The device's timers are members of its timer host, so they lie inside it.
+        const auto* at = reinterpret_cast<const char*>(receiver);
+        return event->type() == QEvent::Timer && at >= deviceTimersBegin_ && at < deviceTimersEnd_;
+    }
+
+    void startScenario()
+    {
+        Device& device = form_.device();
+        device.Inp_time_down();  // the all-segments test gives way to the time face
+        device.Inp_time_up();
+        if (scenario_ == Scenario::Time) {
+            QTimer::singleShot(1000, &form_, [this] { beginMeasuring(); });
+            return;
+        }
+        QTimer::singleShot(500, &form_, [this] {
+            awaitingFirstTick_ = true;
+            form_.device().Inp_game_a_down();
+            form_.device().Inp_game_a_up();
+        });
+    }
+
+    void beginMeasuring()
+    {
+        measuring_ = true;
+        awaitingFirstTick_ = false;
+        cpu_.start();
+        QTimer::singleShot(static_cast<int>(seconds_ * 1000), Qt::PreciseTimer, &form_, [] { QCoreApplication::quit(); });
+    }
+
+    void recordIfGameTick(QObject* receiver, const Dispatch& d)
+    {
+        const DeviceState& s = form_.state();
+        if (s.ActiveLane == d.activeLane && s.MissCount == d.missCount) {
+            ++unconfirmed_;
+            return;
+        }
+        gameTimer_ = static_cast<const QTimer*>(receiver);
+        if (!measuring_)
+            beginMeasuring();
+        handlerUs_.push_back(millisBetween(d.at, Steady::now()) * 1000.0);
+        ticks_.tick(d.at, d.interval, !countBroken_ && d.interval == intervalAfterTick_);
+        const TimerBank& bank = form_.timers();
+        intervalAfterTick_ = bank.interval(TimerId::Game);
+        countBroken_ = !bank.enabled(TimerId::Game) || intervalAfterTick_ != d.interval;
+    }
+
+    // Steps the hero under an item waiting at the last step, as the tick after
+    // next would otherwise count it missed.
+    void play()
+    {
+        DeviceState& s = form_.state();
+        if (!s.HeroControl || (s.DeviceMode != 8 && s.DeviceMode != 9))
+            return;
+        Device& device = form_.device();
+        for (int lane = 1; lane <= 3; ++lane) {
+            if (s.ItemField[static_cast<std::size_t>(lane)][6] != 1)
+                continue;
+            while (s.HeroControl && s.HeroPos < lane) {
+                device.Inp_right_down();
+                device.Inp_right_up();
+            }
+            while (s.HeroControl && s.HeroPos > lane) {
+                device.Inp_left_down();
+                device.Inp_left_up();
+            }
+        }
+    }
+
+    TForm1& form_;
+    const Scenario scenario_;
+    const double seconds_;
+    const Steady::time_point entry_;
+    const char* deviceTimersBegin_ = nullptr;
+    const char* deviceTimersEnd_ = nullptr;
+
+    double firstPaintMs_ = -1;
+    bool awaitingFirstTick_ = false;
+    bool measuring_ = false;
+    CpuMeter cpu_;
+    long events_ = 0;
+
+    const QTimer* gameTimer_ = nullptr;
+    TickRecorder ticks_;
+    unsigned intervalAfterTick_ = 0;
+    bool countBroken_ = true;
+    std::vector<double> handlerUs_;
+    long unconfirmed_ = 0;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const Steady::time_point entry = Steady::now();
+    const Options options(argc, argv);
+    const std::string scenarioName = options.text("scenario", "time");
+    if (scenarioName != "time" && scenarioName != "game") {
+        std::fprintf(stderr, "bench_window: --scenario is time or game\n");
+        return 2;
+    }
+    const Scenario scenario = scenarioName == "game" ? Scenario::Game : Scenario::Time;
+    const double seconds = options.number("seconds", 20);
+    const QString appDir = QString::fromStdString(options.text("app-dir", QUIBBLER_BENCH_APP_DIR));
+
+    BenchApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QGuiApplication::setDesktopFileName(QStringLiteral("quibbler-sim"));
+    // The program runs in its own folder, with "Config.ini" beside it.
+    QDir::setCurrent(appDir);
+
+    TForm1 form1(QDir(appDir).filePath(QStringLiteral("Config.ini")));
+    TAboutForm about;
+    TKeysForm keys(form1.bindings(), form1.store(), &form1,
+                   [&form1](const ButtonHints& hints) { form1.applyButtonHints(hints); });
+    TManualForm manual(form1.configPath());
+    form1.attachWindows(&about, &keys, &manual);
+    TSplashForm splash(form1);
+    form1.setSplashTickSource([&splash] { return splash.splashTicked(); });
+    form1.setSplashShower([&splash] { splash.showAgain(); });
+    // The start dialog's Play ends by switching the device on (mode 0, whose
+    // all-segments test arms Timer_Startup).
+    const double deviceOnMs = millisBetween(entry, Steady::now());
+    const bool switchedOn = form1.state().DeviceMode == 0 && form1.timers().enabled(TimerId::Startup);
+
+    WindowBench bench(form1, scenario, seconds, entry);
+    app.setWatch(&bench);
+    form1.show();
+    form1.activateWindow();
+    const int result = QApplication::exec();
+    app.setWatch(nullptr);
+
+    report("scenario", scenarioName);
+    report("switched_on", switchedOn ? 1.0 : 0.0);
+    report("main_to_device_on_ms", deviceOnMs);
+    bench.report();
+    report("vmhwm_kib", static_cast<double>(peakResidentKiB()));
+    return switchedOn ? result : 1;
+}

@@ -1,0 +1,90 @@
+// The settings store as start-up meets it: the input is the store's file
+// ("Tamrick/Larkspur50.conf" under a scratch settings folder), as a text editor or a
+// broken disk may leave it. Every one of the ten values is read, then the key
+// bindings start up, which reads "Key1".."Key5" again and writes them back.
+//
+// Checked besides "no crash": a Boolean is the integer rule read with its fallback;
+// each binding is the stored choice when it names a key, else its default; and the
+// five values written back read as written.
+
+#include "FuzzTarget.h"
+
+#include "keys/KeyBindings.h"
+#include "keys/KeyChoiceTable.h"
+#include "shell/SettingsStore.h"
+
+#include <QSettings>
+
+#include <array>
+#include <string_view>
+
+namespace quibbler::fuzz {
+namespace {
+
+constexpr std::array<std::string_view, 3> kBooleans{"FullscreenMode", "SplashScreen", "Unused"};
+constexpr std::array<std::string_view, 8> kIntegers{"SoundMode", "Key1", "Key2", "Key3", "Key4", "Key5",
+                                                    "HiScore1", "HiScore2"};
+
+class SettingsFolder {
+public:
+    SettingsFolder()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, scratch_.path());
+    }
+
+    void load(const QByteArray& bytes)
+    {
+        // A time of its own for every input: the store sees each one as an edit.
+        scratch_.write(QStringLiteral("Tamrick/Larkspur50.conf"), bytes, 1'000'000'000 + ++edits_);
+        SettingsStore store;
+        for (const std::string_view name : kBooleans)
+            for (const bool fallback : {false, true})
+                check(store.readBool(name, fallback) == (store.readInteger(name, fallback ? 1 : 0) != 0),
+                      "readBool is not the integer read with its fallback");
+        for (const std::string_view name : kIntegers)
+            store.readInteger(name, -1);
+
+        std::array<std::int32_t, kBindingCount + 1> expected{};
+        for (int n = 1; n <= kBindingCount; ++n) {
+            const auto fallback = kDefaultChoices[static_cast<std::size_t>(n)];
+            const std::int32_t stored = store.readInteger(keySettingName(n), fallback);
+            expected[static_cast<std::size_t>(n)] = keyChoice(stored) ? stored : fallback;
+        }
+
+        const KeyBindings bindings = loadKeyBindings(store);
+        const bool stored = store.status() == SettingsStatus::Ok;
+        SettingsStore later;
+        for (int n = 1; n <= kBindingCount; ++n) {
+            const KeyBinding& b = bindings[n];
+            check(b.choice == expected[static_cast<std::size_t>(n)], "a binding is not its stored choice or default");
+            check(keyChoice(b.choice) && b.code == keyChoice(b.choice)->code, "a binding without its key's code");
+            if (stored)
+                check(later.readInteger(keySettingName(n), -99) == b.choice, "a binding written back reads otherwise");
+        }
+    }
+
+private:
+    ScratchFolder scratch_;
+    qint64 edits_ = 0;
+};
+
+SettingsFolder& settingsFolder()
+{
+    static SettingsFolder folder;
+    return folder;
+}
+
+} // namespace
+} // namespace quibbler::fuzz
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    quibbler::fuzz::settingsFolder();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    quibbler::fuzz::settingsFolder().load(quibbler::fuzz::bytesOf(data, size));
+    return 0;
+}
