@@ -31,6 +31,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <utility>
+#include <vector>
 
 using namespace quibbler;
 using namespace quibbler::bench;
@@ -246,19 +248,34 @@ int main(int argc, char* argv[])
     const double seconds = options.number("seconds", 20);
     const QString appDir = QString::fromStdString(options.text("app-dir", QUIBBLER_BENCH_APP_DIR));
 
+    // Where the time to switch-on goes: each step of the start-up, in its order.
+    std::vector<std::pair<const char*, double>> steps;
+    Steady::time_point stepStart = entry;
+    const auto step = [&](const char* name) {
+        const Steady::time_point now = Steady::now();
+        steps.emplace_back(name, millisBetween(stepStart, now));
+        stepStart = now;
+    };
+
     BenchApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setDesktopFileName(QStringLiteral("quibbler-sim"));
     // The program runs in its own folder, with "Config.ini" beside it.
     QDir::setCurrent(appDir);
+    step("start_application_ms");
 
     TForm1 form1(QDir(appDir).filePath(QStringLiteral("Config.ini")));
+    step("start_main_window_ms");
     TAboutForm about;
+    step("start_about_ms");
     TKeysForm keys(form1.bindings(), form1.store(), &form1,
                    [&form1](const ButtonHints& hints) { form1.applyButtonHints(hints); });
+    step("start_keys_ms");
     TManualForm manual(form1.configPath());
+    step("start_manual_ms");
     form1.attachWindows(&about, &keys, &manual);
     TSplashForm splash(form1);
+    step("start_splash_ms");
     form1.setSplashTickSource([&splash] { return splash.splashTicked(); });
     form1.setSplashShower([&splash] { splash.showAgain(); });
     // The start dialog's Play ends by switching the device on (mode 0, whose
@@ -276,6 +293,8 @@ int main(int argc, char* argv[])
     report("scenario", scenarioName);
     report("switched_on", switchedOn ? 1.0 : 0.0);
     report("main_to_device_on_ms", deviceOnMs);
+    for (const auto& [name, ms] : steps)
+        report(name, ms);
     bench.report();
     report("vmhwm_kib", static_cast<double>(peakResidentKiB()));
     return switchedOn ? result : 1;

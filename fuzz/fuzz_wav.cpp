@@ -1,14 +1,20 @@
-// Sound loading as the program does it: the input is "Sound/Gameover.wav" and the whole
-// of Snd_Init runs on it (the other four effects are missing), on SDL's silent "dummy"
-// output so no sound card is needed. Snd_Init opens the device and loads the samples
-// each time, as the start dialog's Play does once.
+// Sound loading as the program does it: the input is an effect's file,
+// "Sound/Gameover.wav", read by loadSample into a sample for the mixer device that
+// Snd_Init opened, on SDL's silent "dummy" output so no sound card is needed. The
+// device is opened once, with a valid file, since opening it takes tens of milliseconds;
+// loading is the part a file decides.
 //
-// Checked besides "no crash": Snd_Init succeeds exactly when the Gameover sample
-// loaded, and a missing effect stays unloaded.
+// Checked besides "no crash": a sample that loads has a length that is a whole number
+// of the device's frames.
 
 #include "FuzzTarget.h"
 
+#include "sound/SampleFile.h"
 #include "sound/SoundSystem.h"
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <QDir>
 
@@ -16,6 +22,26 @@
 
 namespace quibbler::fuzz {
 namespace {
+
+// A tenth of a second of 16-bit mono silence at the mixing rate.
+QByteArray silence()
+{
+    QByteArray wav;
+    const auto put = [&](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            wav.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    constexpr std::uint32_t kDataBytes = 2 * 2205;
+    wav += "RIFF";
+    put(36 + kDataBytes, 4);
+    wav += "WAVEfmt ";
+    for (const auto& [value, bytes] : {std::pair{16U, 4}, {1U, 2}, {1U, 2}, {22050U, 4}, {44100U, 4}, {2U, 2}, {16U, 2}})
+        put(value, bytes);
+    wav += "data";
+    put(kDataBytes, 4);
+    wav += QByteArray(kDataBytes, '\0');
+    return wav;
+}
 
 class SoundFolder {
 public:
@@ -25,20 +51,29 @@ public:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (!QDir::setCurrent(scratch_.path()))
             fail("cannot enter the sound folder");
+        scratch_.write(QStringLiteral("Sound/Gameover.wav"), silence());
+        check(sound_.Snd_Init(2), "the mixer device did not open with a valid Gameover sample");
+        check(Mix_QuerySpec(&rate_, &format_, &channels_) == 1, "no mixer device is open");
     }
 
     void load(const QByteArray& bytes)
     {
         scratch_.write(QStringLiteral("Sound/Gameover.wav"), bytes);
-        const bool loaded = sound_.Snd_Init(2);
-        check(loaded == sound_.isLoaded(SoundSample::Gameover), "Snd_Init's result is not the Gameover sample");
-        check(!sound_.isLoaded(SoundSample::Move), "a missing file gave a sample");
-        sound_.Snd_Close();
+        Mix_Chunk* sample = loadSample("Sound/Gameover.wav");
+        if (sample == nullptr)
+            return;
+        const auto frameBytes = static_cast<Uint32>(channels_ * (SDL_AUDIO_BITSIZE(format_) / 8));
+        check(sample->abuf != nullptr || sample->alen == 0, "a sample without its sound");
+        check(sample->alen % frameBytes == 0, "a sample that ends in part of a frame");
+        Mix_FreeChunk(sample);
     }
 
 private:
     ScratchFolder scratch_;
     SoundSystem sound_;
+    int rate_ = 0;
+    Uint16 format_ = 0;
+    int channels_ = 0;
 };
 
 SoundFolder& soundFolder()

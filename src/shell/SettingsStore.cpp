@@ -2,6 +2,7 @@
 
 #include "skin/IntegerText.h"
 
+#include <QFileInfo>
 #include <QSettings>
 #include <QVariant>
 
@@ -19,6 +20,23 @@ QSettings openSettings()
 {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tamrick"),
                      QStringLiteral("Larkspur50"));
+}
+
+// The store's file, found without opening it: Qt reads the file a QSettings names as
+// soon as the object is made, so the place is taken from the company's own file
+// ("Tamrick.conf"), which lies beside the company's folder that holds the store.
+QString storeFile()
+{
+    const QSettings company(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tamrick"));
+    return QFileInfo(company.fileName()).path() + QStringLiteral("/Tamrick/Larkspur50.conf");
+}
+
+// Only a regular file is read or replaced: a pipe or a device in the file's place would
+// block the first read for ever. (Where the store is the registry, no such file exists.)
+bool openable(const QString& file)
+{
+    const QFileInfo info(file);
+    return !info.exists() || info.isFile();
 }
 
 QString keyOf(std::string_view name)
@@ -56,12 +74,16 @@ std::optional<QString> textOf(const QVariant& value)
 
 } // namespace
 
-SettingsStore::SettingsStore() = default;
+SettingsStore::SettingsStore() : file_(storeFile()) {}
 
 std::int32_t SettingsStore::readInteger(std::string_view name, std::int32_t fallback)
 {
     if (!open_) {
         status_ = SettingsStatus::Closed;
+        return fallback;
+    }
+    if (!openable(file_)) {
+        status_ = SettingsStatus::NotStored;
         return fallback;
     }
     QSettings settings = openSettings();
@@ -94,6 +116,10 @@ void SettingsStore::writeText(std::string_view name, const QString& text)
         status_ = SettingsStatus::Closed;
         return;
     }
+    if (!openable(file_)) {
+        status_ = SettingsStatus::NotStored;
+        return;
+    }
     QSettings settings = openSettings();
     settings.setValue(keyOf(name), text);
     settings.sync();
@@ -107,7 +133,7 @@ void SettingsStore::close()
 
 QString SettingsStore::location() const
 {
-    return openSettings().fileName();
+    return openable(file_) ? openSettings().fileName() : file_;
 }
 
 } // namespace quibbler

@@ -22,7 +22,8 @@ enum class SettingsStatus : std::uint8_t {
     Ok,        // read or stored as asked
     Damaged,   // the store could not be parsed: its values read as their defaults;
                // a write replaces the damaged content and is stored
-    NotStored, // a write could not be stored (for example a read-only folder)
+    NotStored, // a write could not be stored (for example a read-only folder), or the
+               // store's file is no regular file (a folder, a pipe): reads give the default
     Closed,    // the store was closed: reads give the default, writes are dropped
 };
 
@@ -55,6 +56,7 @@ public:
 private:
     void writeText(std::string_view name, const QString& text);
 
+    QString file_;  // the store's file, where the store is a file
     bool open_ = true;
     SettingsStatus status_ = SettingsStatus::Ok;
 };

@@ -1,11 +1,12 @@
 #include "sound/SoundSystem.h"
 
+#include "sound/SampleFile.h"
+
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <cstddef>
-#include <memory>
 
 namespace quibbler {
 namespace {
@@ -48,17 +49,6 @@ public:
     DriverChoice(const DriverChoice&) = delete;
     DriverChoice& operator=(const DriverChoice&) = delete;
 };
-
-struct FileClose {
-    void operator()(SDL_RWops* file) const noexcept { SDL_RWclose(file); }
-};
-
-// Reads a whole sample into memory. The file is opened and closed here rather than by
-// SDL_mixer, which leaves it open when the contents are not a sound it recognises.
-Mix_Chunk* loadSample(const char* path) noexcept {
-    const std::unique_ptr<SDL_RWops, FileClose> file{SDL_RWFromFile(path, "rb")};
-    return file ? Mix_LoadWAV_RW(file.get(), 0) : nullptr;
-}
 
 } // namespace
 

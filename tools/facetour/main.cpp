@@ -167,8 +167,8 @@ int main(int argc, char* argv[])
 
         // Three misses: the final face.
         tour.playUntil([&] { return tour.s().HeroControl; });
-        while (tour.s().DeviceMode != 10) {
-            tour.timers().step();  // nobody plays now
+        while (tour.s().DeviceMode != 10 && tour.timers().step()) {
+            // nobody plays now
         }
         tour.save("07-game-over");
     } catch (const std::exception& e) {

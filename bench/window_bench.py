@@ -1,0 +1,377 @@
+#!/usr/bin/env python3
+"""The window benchmark: the real program's window against a floor, on a real X
+display (its own Xvfb), and a table of the figures beside their targets.
+
+The floor is bench_floor, a minimal Qt program that shows one picture of the
+device's size in a frameless window. The figures:
+
+  1. Timer_Game's gaps against the interval in force (bench_window, a perfect
+     player on Game A); the floor runs one precise timer of Game A's first interval.
+  2. CPU (user + sys, every thread) on the time face and in a game: bench_window
+     in-process, and the installed quibbler-sim driven with keys, read from /proc.
+  3. Start-up: process spawn to its first window mapped, both programs alike. The
+     X server reports the map (MapNotify on the root window) to a client of this
+     script, so nothing is polled. Plus bench_window's in-process main() to device on.
+  4. Peak memory (VmHWM) of both after the same scenario.
+
+Usage: window_bench.py --build-dir DIR [--starts 7] [--face-seconds 20] [--game-seconds 60]
+"""
+
+import argparse
+import os
+import select
+import shutil
+import socket
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+SETTINGS = {"SoundMode": "2", "SplashScreen": "0", "FullscreenMode": "0"}
+CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+
+
+# --- The X display --------------------------------------------------------------
+
+class Xvfb:
+    """Xvfb on a free display number, black root, no key repeat."""
+
+    def __init__(self, width=1024, height=768):
+        for number in range(90, 160):
+            if not os.path.exists(f"/tmp/.X11-unix/X{number}") and not os.path.exists(f"/tmp/.X{number}-lock"):
+                break
+        else:
+            raise RuntimeError("no free X display number")
+        self.name = f":{number}"
+        self.process = subprocess.Popen(
+            ["Xvfb", self.name, "-screen", "0", f"{width}x{height}x24", "-br", "-nolisten", "tcp"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.env = dict(os.environ, DISPLAY=self.name)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            if subprocess.run(["xdpyinfo"], env=self.env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL).returncode == 0:
+                break
+            time.sleep(0.05)
+        else:
+            raise RuntimeError("Xvfb did not start")
+        subprocess.run(["xset", "r", "off"], env=self.env, check=False)
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(timeout=10)
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def screenshot(self):
+        png = subprocess.run(["import", "-window", "root", "png:-"], env=self.env, capture_output=True,
+                             check=True).stdout
+        ppm = subprocess.run(["convert", "png:-", "ppm:-"], input=png, capture_output=True, check=True).stdout
+        return Picture(ppm)
+
+
+class Picture:
+    def __init__(self, ppm):
+        parts = ppm.split(maxsplit=4)
+        self.width, self.height, self.data = int(parts[1]), int(parts[2]), parts[4]
+
+    def region(self, x, y, w, h):
+        rows = []
+        for py in range(max(0, y), min(self.height, y + h)):
+            start = (py * self.width + max(0, x)) * 3
+            rows.append(self.data[start:start + 3 * (min(self.width, x + w) - max(0, x))])
+        return b"".join(rows)
+
+
+def pad4(n):
+    return (n + 3) & ~3
+
+
+class MapWatcher:
+    """A bare X11 protocol client that asks for the root window's substructure
+    events, so the server tells it the moment a top-level window is mapped."""
+
+    MAP_NOTIFY, GET_GEOMETRY, CHANGE_WINDOW_ATTRIBUTES = 19, 14, 2
+    SUBSTRUCTURE_NOTIFY_MASK, CW_EVENT_MASK = 0x80000, 0x800
+
+    def __init__(self, display):
+        number = display.lstrip(":").split(".")[0]
+        self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.sock.connect(f"/tmp/.X11-unix/X{number}")
+        self.sock.sendall(struct.pack("<cxHHHHxx", b"l", 11, 0, 0, 0))
+        status, reason_length, _, _, length = struct.unpack("<BBHHH", self._read(8))
+        body = self._read(length * 4)
+        if status != 1:
+            raise RuntimeError("the X server refused the connection: " + body[:reason_length].decode(errors="replace"))
+        vendor_length = struct.unpack_from("<H", body, 16)[0]
+        formats = body[21]
+        self.root = struct.unpack_from("<I", body, 32 + pad4(vendor_length) + 8 * formats)[0]
+        self.sock.sendall(struct.pack("<BxHIII", self.CHANGE_WINDOW_ATTRIBUTES, 4, self.root,
+                                      self.CW_EVENT_MASK, self.SUBSTRUCTURE_NOTIFY_MASK))
+
+    def _read(self, n, deadline=None):
+        data = b""
+        while len(data) < n:
+            if deadline is not None:
+                remaining = deadline - time.monotonic()
+                if remaining <= 0 or not select.select([self.sock], [], [], remaining)[0]:
+                    raise TimeoutError
+            chunk = self.sock.recv(n - len(data))
+            if not chunk:
+                raise RuntimeError("the X server closed the connection")
+            data += chunk
+        return data
+
+    def wait_map(self, timeout):
+        """(monotonic time, window id) of the next top-level window mapped."""
+        deadline = time.monotonic() + timeout
+        while True:
+            packet = self._read(32, deadline)
+            if packet[0] & 0x7F == self.MAP_NOTIFY:
+                at = time.monotonic()
+                event, window = struct.unpack_from("<II", packet, 4)
+                if event == self.root:
+                    return at, window
+
+    def geometry(self, window):
+        self.sock.sendall(struct.pack("<BxHI", self.GET_GEOMETRY, 2, window))
+        deadline = time.monotonic() + 5
+        while True:
+            packet = self._read(32, deadline)
+            if packet[0] == 1:
+                return struct.unpack_from("<hhHH", packet, 12)
+            if packet[0] == 0:
+                raise RuntimeError("the mapped window went away")
+
+    def close(self):
+        self.sock.close()
+
+
+# --- Processes ------------------------------------------------------------------
+
+def write_settings(config_home):
+    folder = os.path.join(config_home, "Tamrick")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "Larkspur50.conf"), "w") as f:
+        f.write("[General]\n" + "".join(f"{k}={v}\n" for k, v in SETTINGS.items()))
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS  # utime, stime
+
+
+def peak_kib(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return -1
+
+
+def cpu_percent_over(pid, seconds):
+    wall, cpu = time.monotonic(), cpu_seconds(pid)
+    time.sleep(seconds)
+    return (cpu_seconds(pid) - cpu) / (time.monotonic() - wall) * 100.0
+
+
+class Run:
+    """One program started in the program folder, with the display watched for its first window."""
+
+    def __init__(self, display, command, cwd, env):
+        watcher = MapWatcher(display.name)
+        try:
+            spawned = time.monotonic()
+            self.process = subprocess.Popen(command, cwd=cwd, env=env, stdout=subprocess.DEVNULL,
+                                            stderr=subprocess.DEVNULL)
+            mapped, window = watcher.wait_map(timeout=30)
+            self.start_ms = (mapped - spawned) * 1000.0
+            self.geometry = watcher.geometry(window)
+        finally:
+            watcher.close()
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(timeout=10)
+
+
+def figures(text):
+    values = {}
+    for line in text.splitlines():
+        parts = line.split()
+        if len(parts) == 2:
+            try:
+                values[parts[0]] = float(parts[1])
+            except ValueError:
+                values[parts[0]] = parts[1]
+    return values
+
+
+def run_to_end(command, cwd, env, timeout):
+    done = subprocess.run(command, cwd=cwd, env=env, capture_output=True, text=True, timeout=timeout)
+    if done.returncode != 0:
+        raise RuntimeError(f"{os.path.basename(command[0])} failed ({done.returncode}): {done.stderr.strip()[-500:]}")
+    return figures(done.stdout)
+
+
+# --- The benchmark --------------------------------------------------------------
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--build-dir", default=os.environ.get("QUIBBLER_BUILD_DIR"),
+                        help="the CMake build folder (default: $QUIBBLER_BUILD_DIR)")
+    parser.add_argument("--starts", type=int, default=7, help="start-up runs of each program (after one warm-up)")
+    parser.add_argument("--face-seconds", type=float, default=20)
+    parser.add_argument("--game-seconds", type=float, default=60)
+    parser.add_argument("--unplayed-seconds", type=float, default=10)
+    args = parser.parse_args()
+    if not args.build_dir:
+        parser.error("--build-dir is needed")
+    build = os.path.abspath(args.build_dir)
+    app_dir = os.path.join(build, "app")
+    program = os.path.join(app_dir, "quibbler-sim")
+    bench_window = os.path.join(build, "bench", "bench_window")
+    bench_floor = os.path.join(build, "bench", "bench_floor")
+    picture = os.path.join(app_dir, "Graphics", "Skin", "im_background.png")
+    for path in (program, bench_window, bench_floor, picture):
+        if not os.path.exists(path):
+            sys.exit(f"missing {path}: build the project first")
+
+    display = Xvfb()
+    config_home = tempfile.mkdtemp(prefix="quibbler-bench-config-")
+    env = dict(display.env, XDG_CONFIG_HOME=config_home, SDL_AUDIODRIVER="dummy")
+    floor_command = [bench_floor, "--picture", picture]
+    results = {}
+    try:
+        log = lambda text: print(text, file=sys.stderr, flush=True)  # noqa: E731
+
+        # 3. Start-up, alternating the two programs so both meet the same caches.
+        log(f"start-up: {args.starts} runs of each after a warm-up")
+        starts = {"program": [], "floor": []}
+        for i in range(args.starts + 1):
+            for name, command in (("program", [program]), ("floor", floor_command)):
+                write_settings(config_home)
+                run = Run(display, command, app_dir, env)
+                run.stop()
+                if i > 0:
+                    starts[name].append(run.start_ms)
+                results[f"{name}_window"] = run.geometry
+
+        # 2 and 4, the installed program: time face, then an unplayed Game A, by keys.
+        log("quibbler-sim: time face and an unplayed game, by keys")
+        write_settings(config_home)
+        run = Run(display, [program], app_dir, env)
+        try:
+            x, y, w, h = run.geometry
+            time.sleep(1.0)
+            lit = display.screenshot().region(x, y, w, h)
+            results["program_drawn"] = lit.count(b"\x00") < len(lit) * 0.9
+            display.xdotool("key", "3")  # Time: the all-segments test gives way to the time face
+            time.sleep(1.0)
+            face = display.screenshot().region(x, y, w, h)
+            results["program_time_key"] = face != lit
+            results["program_cpu_face"] = cpu_percent_over(run.process.pid, args.face_seconds)
+            display.xdotool("keydown", "1")  # Game A: its ready face while held, play on release
+            time.sleep(0.1)
+            display.xdotool("keyup", "1")
+            time.sleep(3.3)  # Timer_Game_Start's 3100 ms
+            results["program_game_key"] = display.screenshot().region(x, y, w, h) != face
+            results["program_cpu_unplayed"] = cpu_percent_over(run.process.pid, args.unplayed_seconds)
+            results["program_peak_kib"] = peak_kib(run.process.pid)
+        finally:
+            run.stop()
+
+        # 2 and 4, the floor: the same time on the screen, idle.
+        log("floor: idle for the same time")
+        run = Run(display, floor_command, app_dir, env)
+        try:
+            time.sleep(1.0)
+            results["floor_cpu_idle"] = cpu_percent_over(run.process.pid, args.face_seconds)
+            time.sleep(1.0 + 0.1 + 3.3 + args.unplayed_seconds)
+            results["floor_peak_kib"] = peak_kib(run.process.pid)
+        finally:
+            run.stop()
+
+        # 1 and 2 in-process: the real window on the time face, then played.
+        log(f"bench_window: time face {args.face_seconds:g} s, Game A played {args.game_seconds:g} s")
+        write_settings(config_home)
+        results["face"] = run_to_end([bench_window, "--scenario", "time", "--seconds", str(args.face_seconds),
+                                      "--app-dir", app_dir], app_dir, env, args.face_seconds + 60)
+        write_settings(config_home)
+        results["game"] = run_to_end([bench_window, "--scenario", "game", "--seconds", str(args.game_seconds),
+                                      "--app-dir", app_dir], app_dir, env, args.game_seconds + 60)
+        log(f"bench_floor: one 310 ms precise timer for {args.game_seconds:g} s")
+        results["floor_ticks"] = run_to_end(floor_command + ["--seconds", str(args.game_seconds), "--tick-ms", "310"],
+                                            app_dir, env, args.game_seconds + 60)
+    finally:
+        display.close()
+        shutil.rmtree(config_home, ignore_errors=True)
+
+    print_table(results, starts, args)
+    return 0
+
+
+def print_table(r, starts, args):
+    game, face, floor = r["game"], r["face"], r["floor_ticks"]
+    med = {name: statistics.median(values) for name, values in starts.items()}
+    span = {name: f"{min(v):.0f}-{max(v):.0f}" for name, v in starts.items()}
+    start_ratio = med["program"] / med["floor"]
+    mem_ratio = r["program_peak_kib"] / r["floor_peak_kib"]
+    verdict = lambda ok: "met" if ok else "MISSED"  # noqa: E731
+    rows = [
+        ("Timer_Game |gap - interval| p50, ms", f"{game['tick_p50_ms']:.2f}", f"{floor['tick_p50_ms']:.2f}", "", ""),
+        ("Timer_Game |gap - interval| p99, ms", f"{game['tick_p99_ms']:.2f}", f"{floor['tick_p99_ms']:.2f}",
+         "p99 < 2 ms", verdict(game["tick_p99_ms"] < 2)),
+        ("  worst gap error, ms", f"{game['tick_max_ms']:.2f}", f"{floor['tick_max_ms']:.2f}", "", ""),
+        ("  undisturbed gaps / ticks", f"{game['tick_gaps']:.0f} / {game['tick_count']:.0f}",
+         f"{floor['tick_gaps']:.0f} / {floor['tick_count']:.0f}", "", ""),
+        (f"CPU, time face, {args.face_seconds:g} s, % of a core", f"{face['cpu_percent']:.3f}",
+         f"{r['floor_cpu_idle']:.3f}", "near 0", verdict(face["cpu_percent"] < 0.2)),
+        (f"CPU, Game A played, {args.game_seconds:g} s, %", f"{game['cpu_percent']:.3f}",
+         f"{floor['cpu_percent']:.3f}", "< 1 %", verdict(game["cpu_percent"] < 1)),
+        (f"CPU, quibbler-sim time face, {args.face_seconds:g} s, %", f"{r['program_cpu_face']:.2f}",
+         f"{r['floor_cpu_idle']:.2f}", "near 0", verdict(r["program_cpu_face"] < 0.2)),
+        (f"CPU, quibbler-sim Game A unplayed, {args.unplayed_seconds:g} s, %", f"{r['program_cpu_unplayed']:.2f}",
+         "", "< 1 %", verdict(r["program_cpu_unplayed"] < 1)),
+        (f"start-up, spawn to window mapped, ms (median of {args.starts})", f"{med['program']:.0f}",
+         f"{med['floor']:.0f}", "<= 1.5 x floor", f"{start_ratio:.2f} x, " + verdict(start_ratio <= 1.5)),
+        ("  range, ms", span["program"], span["floor"], "", ""),
+        ("start-up in-process: main() to device on, ms", f"{game['main_to_device_on_ms']:.0f}", "", "", ""),
+        ("start-up in-process: main() to first paint, ms", f"{game['main_to_first_paint_ms']:.0f}",
+         f"{floor['main_to_first_paint_ms']:.0f}", "", ""),
+        ("peak memory VmHWM after the scenario, MiB", f"{r['program_peak_kib'] / 1024:.1f}",
+         f"{r['floor_peak_kib'] / 1024:.1f}", "<= 1.5 x floor", f"{mem_ratio:.2f} x, " + verdict(mem_ratio <= 1.5)),
+        ("  bench_window after its game, MiB", f"{game['vmhwm_kib'] / 1024:.1f}", "", "", ""),
+    ]
+    headers = ("figure", "program", "floor", "target", "result")
+    widths = [max(len(row[i]) for row in rows + [headers]) for i in range(5)]
+    line = lambda cells: "  ".join(c.ljust(widths[i]) if i == 0 else c.rjust(widths[i]) if i < 3 else c.ljust(widths[i])  # noqa: E731
+                                   for i, c in enumerate(cells)).rstrip()
+    print(line(headers))
+    print(line(["-" * w for w in widths]))
+    for row in rows:
+        print(line(row))
+    checks = {
+        "program window mapped": f"{r['program_window']}",
+        "floor window mapped": f"{r['floor_window']}",
+        "face drawn": r["program_drawn"], "Time key changed the face": r["program_time_key"],
+        "Game A key changed the face": r["program_game_key"],
+        "played game": f"score {game['score']:.0f}, misses {game['misses']:.0f}, "
+                       f"mode {game['device_mode']:.0f}, unconfirmed tick candidates {game['unconfirmed_candidates']:.0f}",
+        "game tick handler": f"p50 {game['tick_handler_p50_us']:.0f} us, max {game['tick_handler_max_us']:.0f} us",
+        "events dispatched": f"time face {face['events_per_s']:.1f}/s, game {game['events_per_s']:.1f}/s",
+    }
+    print()
+    for name, value in checks.items():
+        print(f"{name}: {value}")
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,333 @@
+// Settings files no version of the program writes: garbage, negative high scores, key
+// choices that name no key, one key for several functions, a pipe in the file's place.
+// Each comes to a clear outcome at start-up: the default, what the file still holds,
+// or a display that shows nothing; never a crash or a wait.
+
+#include "keys/ButtonHints.h"
+#include "keys/KeyBindings.h"
+#include "keys/KeyChoiceTable.h"
+#include "settings_sandbox.h"
+#include "shell/SettingsStore.h"
+#include "support/DeviceRig.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <array>
+#include <chrono>
+#include <climits>
+#include <future>
+#include <ostream>
+#include <random>
+#include <string>
+#include <tuple>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quibbler {
+namespace {
+
+using Five = std::array<std::int32_t, kBindingCount>;
+constexpr Five kDefaultKeys{2, 3, 4, 39, 40};
+
+// The ten values as start-up reads them, with their defaults.
+struct TenValues {
+    bool fullscreen = true;
+    bool splash = true;
+    std::int32_t soundMode = -1;
+    Five keys = kDefaultKeys;
+    std::int32_t hiScore1 = 0;
+    std::int32_t hiScore2 = 0;
+    friend bool operator==(const TenValues&, const TenValues&) = default;
+};
+
+void PrintTo(const TenValues& v, std::ostream* out)
+{
+    *out << "fullscreen " << v.fullscreen << ", splash " << v.splash << ", sound " << v.soundMode << ", keys";
+    for (const auto k : v.keys)
+        *out << ' ' << k;
+    *out << ", high scores " << v.hiScore1 << ' ' << v.hiScore2;
+}
+
+TenValues readAll(SettingsStore& store)
+{
+    TenValues v;
+    v.fullscreen = store.readBool("FullscreenMode", true);
+    v.splash = store.readBool("SplashScreen", true);
+    v.soundMode = store.readInteger("SoundMode", -1);
+    for (int n = 1; n <= kBindingCount; ++n)
+        v.keys[static_cast<std::size_t>(n - 1)] =
+            store.readInteger(keySettingName(n), kDefaultChoices[static_cast<std::size_t>(n)]);
+    v.hiScore1 = store.readInteger("HiScore1", 0);
+    v.hiScore2 = store.readInteger("HiScore2", 0);
+    return v;
+}
+
+Five choicesOf(const KeyBindings& bindings)
+{
+    Five choices{};
+    for (int n = 1; n <= kBindingCount; ++n)
+        choices[static_cast<std::size_t>(n - 1)] = bindings[n].choice;
+    return choices;
+}
+
+QByteArray noise(int bytes)
+{
+    std::mt19937 random(19700101);
+    QByteArray out;
+    for (int i = 0; i < bytes; ++i)
+        out.append(static_cast<char>(random() & 0xFF));
+    return out;
+}
+
+QByteArray manySections()
+{
+    QByteArray out;
+    for (int i = 0; i < 5000; ++i)
+        out += "[Section" + QByteArray::number(i) + "]\nKey1=44\nHiScore1=" + QByteArray::number(i) + "\n";
+    return out;
+}
+
+class HostileSettings : public ::testing::Test {
+protected:
+    test::SettingsSandbox sandbox;
+};
+
+struct GarbageCase {
+    const char* name;
+    QByteArray content;
+};
+
+void PrintTo(const GarbageCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class GarbageSettings : public HostileSettings, public ::testing::WithParamInterface<GarbageCase> {};
+
+TEST_P(GarbageSettings, EveryValueTakesItsDefaultAndStartUpRepairsTheKeys)
+{
+    sandbox.writeByHand(GetParam().content);
+    SettingsStore store;
+    EXPECT_EQ(readAll(store), TenValues{});
+
+    EXPECT_EQ(choicesOf(loadKeyBindings(store)), kDefaultKeys);
+    EXPECT_EQ(store.status(), SettingsStatus::Ok);
+    SettingsStore later;
+    EXPECT_EQ(readAll(later), TenValues{});
+    EXPECT_TRUE(sandbox.content().contains("Key5=40"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, GarbageSettings,
+    ::testing::Values(
+        GarbageCase{"BinaryNoise", noise(64 * 1024)},
+        GarbageCase{"NulBytes", QByteArray(4096, '\0')},
+        GarbageCase{"OneLineOfAMegabyte", QByteArray(1 << 20, 'K')},
+        GarbageCase{"ThousandsOfOtherSections", manySections()},
+        // Every value here is one that no number rule reads, or not one value at all.
+        GarbageCase{"TextsThatAreNoNumbers",
+                    "[General]\nFullscreenMode=true\nSplashScreen=off\nSoundMode=1.0\nKey1=1e1\nKey2=\n"
+                    "Key3=0b11\nKey4=\xd9\xa3\nKey5=44 keys\nHiScore1=1,000\nHiScore2=0x\n"}),
+    [](const ::testing::TestParamInfo<GarbageCase>& info) { return std::string(info.param.name); });
+
+TEST_F(HostileSettings, DamagedFileKeepsWhatCanStillBeRead)
+{
+    // A section header without its bracket: Qt reports the file as damaged, yet the
+    // values around the bad line are read, and the next write keeps them.
+    sandbox.writeByHand("[General\nHiScore1=120\nKey1=44\n");
+    SettingsStore store;
+    EXPECT_EQ(store.readInteger("HiScore1", 0), 120);
+    EXPECT_EQ(store.status(), SettingsStatus::Damaged);
+
+    EXPECT_EQ(choicesOf(loadKeyBindings(store)), (Five{44, 3, 4, 39, 40}));
+    SettingsStore later;
+    EXPECT_EQ(later.readInteger("HiScore1", 0), 120);
+    EXPECT_EQ(later.status(), SettingsStatus::Ok);
+}
+
+// ---- High scores ------------------------------------------------------------------
+
+struct HiScoreCase {
+    const char* stored;
+    std::int32_t read;
+    const char* readyFace;  // the digits of Game A's ready face, blanks as spaces
+};
+
+void PrintTo(const HiScoreCase& c, std::ostream* out)
+{
+    *out << c.stored;
+}
+
+class StoredHiScore : public HostileSettings, public ::testing::WithParamInterface<HiScoreCase> {};
+
+TEST_P(StoredHiScore, IsReadAsStoredAndShownOnlyWhenItCanBe)
+{
+    const HiScoreCase& c = GetParam();
+    sandbox.writeByHand(QByteArray("[General]\nHiScore1=") + c.stored + "\n");
+    SettingsStore store;
+    test::DeviceRig rig;
+    rig.s().HiScoreA = store.readInteger("HiScore1", 0);  // as the main window's creation does
+    EXPECT_EQ(rig.s().HiScoreA, c.read);
+
+    rig.switchOn();
+    rig.device.enterMode(1);
+    rig.device.Inp_game_a_down();
+    EXPECT_EQ(rig.digits(), c.readyFace);
+    EXPECT_EQ(rig.glyphIn(5), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, StoredHiScore,
+    ::testing::Values(HiScoreCase{"-5", -5, "    "},  // a negative score has no digits to show
+                      HiScoreCase{"-2147483648", INT32_MIN, "    "},
+                      HiScoreCase{"2147483647", INT32_MAX, "3647"},  // the display holds four digits
+                      HiScoreCase{"junk", 0, "   0"},
+                      HiScoreCase{"-", 0, "   0"}));
+
+TEST_F(HostileSettings, NegativeHighScoreIsReplacedByTheNextFinishedGame)
+{
+    sandbox.writeByHand("[General]\nHiScore2=-2147483648\n");
+    SettingsStore store;
+    test::DeviceRig rig;
+    rig.s().HiScoreB = store.readInteger("HiScore2", 0);
+    rig.switchOn();
+    rig.device.enterMode(1);
+    rig.press(&Device::Inp_game_b_down, &Device::Inp_game_b_up);
+    // The hero stands still: three misses end the game within minutes of device time.
+    for (int second = 0; second < 600 && rig.s().DeviceMode != 10; ++second)
+        rig.advance(1000);
+    ASSERT_EQ(rig.s().DeviceMode, 10);
+    EXPECT_GE(rig.s().Score, 0);
+    EXPECT_EQ(rig.s().HiScoreB, rig.s().Score);
+    EXPECT_EQ(rig.settings.values.at("HiScore2"), rig.s().Score);
+}
+
+// ---- Key choices ------------------------------------------------------------------
+
+struct KeyCase {
+    const char* stored;  // "Key4", the Left function
+    std::int32_t choice;
+    const char* hint;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* out)
+{
+    *out << '"' << c.stored << '"';
+}
+
+class StoredKeyChoice : public HostileSettings, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(StoredKeyChoice, NamesAKeyOrIsReplacedByTheDefault)
+{
+    const KeyCase& c = GetParam();
+    sandbox.writeByHand(QByteArray("[General]\nKey4=") + c.stored + "\n");
+    SettingsStore store;
+    const KeyBindings bindings = loadKeyBindings(store);
+
+    EXPECT_EQ(bindings[4].choice, c.choice);
+    EXPECT_EQ(bindings[4].code, keyChoice(c.choice)->code);
+    EXPECT_EQ(UpdateButtonHints(bindings)[4].text, c.hint);
+    EXPECT_EQ(SettingsStore().readInteger("Key4", -99), c.choice);  // the store is repaired
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, StoredKeyChoice,
+    ::testing::Values(KeyCase{"44", 44, "click or press 'spacebar'"},
+                      KeyCase{"$2C", 44, "click or press 'spacebar'"},  // the integer rule reads hex
+                      KeyCase{"0x2c", 44, "click or press 'spacebar'"},
+                      KeyCase{"+44", 44, "click or press 'spacebar'"},
+                      KeyCase{"0", 39, "click or press 'left arrow' key"},
+                      KeyCase{"45", 39, "click or press 'left arrow' key"},
+                      KeyCase{"-44", 39, "click or press 'left arrow' key"},
+                      KeyCase{"$FFFFFFD4", 39, "click or press 'left arrow' key"},  // -44 as a pattern
+                      KeyCase{"2147483647", 39, "click or press 'left arrow' key"},
+                      KeyCase{"-2147483648", 39, "click or press 'left arrow' key"},
+                      KeyCase{"4294967340", 39, "click or press 'left arrow' key"},  // 44 beyond 32 bits
+                      KeyCase{"44.0", 39, "click or press 'left arrow' key"},
+                      KeyCase{"4 4", 39, "click or press 'left arrow' key"}));
+
+struct DuplicateCase {
+    const char* name;
+    const char* stored;
+    Five choices;           // after start-up, and in the store
+    std::uint16_t pressed;  // a key code
+    int works;              // the binding that key works
+};
+
+void PrintTo(const DuplicateCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DuplicateChoices : public HostileSettings, public ::testing::WithParamInterface<DuplicateCase> {};
+
+TEST_P(DuplicateChoices, StayAsStoredAndTheKeyWorksTheFirstFunction)
+{
+    const DuplicateCase& c = GetParam();
+    sandbox.writeByHand(QByteArray("[General]\n") + c.stored);
+    SettingsStore store;
+    const KeyBindings bindings = loadKeyBindings(store);
+
+    EXPECT_EQ(choicesOf(bindings), c.choices);
+    EXPECT_EQ(bindingFor(c.pressed, bindings), c.works);
+    SettingsStore later;
+    for (int n = 1; n <= kBindingCount; ++n)
+        EXPECT_EQ(later.readInteger(keySettingName(n), -99), c.choices[static_cast<std::size_t>(n - 1)]) << n;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DuplicateChoices,
+    ::testing::Values(
+        DuplicateCase{"AllFiveOnTheSpaceBar", "Key1=44\nKey2=44\nKey3=44\nKey4=44\nKey5=44\n",
+                      {44, 44, 44, 44, 44}, 32, 1},
+        DuplicateCase{"RightOnTheLeftArrow", "Key5=39\n", {2, 3, 4, 39, 39}, 37, 4},
+        // Game A's default is filled in for a choice that names no key, and meets Game B there.
+        DuplicateCase{"RepairedChoiceMeetsAnother", "Key1=0\nKey2=2\n", {2, 2, 4, 39, 40}, 49, 1},
+        // The same value twice in the file: the later line counts, and start-up leaves one.
+        DuplicateCase{"ValueWrittenTwice", "Key3=11\nKey3=12\n", {2, 3, 12, 39, 40}, 66, 3}),
+    [](const ::testing::TestParamInfo<DuplicateCase>& info) { return std::string(info.param.name); });
+
+TEST_F(HostileSettings, ValueWrittenTwiceIsStoredOnceAfterStartUp)
+{
+    sandbox.writeByHand("[General]\nKey3=11\nKey3=12\n");
+    SettingsStore store;
+    loadKeyBindings(store);
+    EXPECT_EQ(sandbox.content().count("Key3="), 1);
+}
+
+// ---- Not a file -------------------------------------------------------------------
+
+TEST_F(HostileSettings, PipeInPlaceOfTheFileReadsDefaultsWithoutWaiting)
+{
+    ASSERT_TRUE(QDir().mkpath(sandbox.folder()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(sandbox.file()).constData(), 0600), 0);
+
+    auto startUp = std::async(std::launch::async, [] {
+        SettingsStore store;
+        TenValues values = readAll(store);
+        const KeyBindings bindings = loadKeyBindings(store);
+        return std::tuple{values, choicesOf(bindings), store.status()};
+    });
+    const bool finished = startUp.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    // A writer that opens and closes the pipe releases the reader waiting for one, so
+    // the test ends whatever start-up does.
+    const QByteArray pipe = QFile::encodeName(sandbox.file());
+    while (startUp.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+        const int writer = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    ASSERT_TRUE(finished) << "start-up waited for a writer to the pipe";
+    const auto [values, choices, status] = startUp.get();
+    EXPECT_EQ(values, TenValues{});
+    EXPECT_EQ(choices, kDefaultKeys);
+    EXPECT_EQ(status, SettingsStatus::NotStored);  // nothing can be stored in a pipe's place
+}
+
+} // namespace
+} // namespace quibbler
