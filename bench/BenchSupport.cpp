@@ -122,6 +122,7 @@ void reportTicks(std::string_view prefix, const TickRecorder& ticks)
     report(p + "_p50_ms", percentile(errors, 50));
     report(p + "_p99_ms", percentile(errors, 99));
     report(p + "_max_ms", errors.empty() ? 0.0 : *std::max_element(errors.begin(), errors.end()));
+    report(p + "_over_2ms", static_cast<double>(std::count_if(errors.begin(), errors.end(), [](double e) { return e > 2.0; })));
     report(p + "_mean_signed_ms", signedErrors.empty() ? 0.0
                : std::accumulate(signedErrors.begin(), signedErrors.end(), 0.0) / static_cast<double>(signedErrors.size()));
 }

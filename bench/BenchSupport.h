@@ -72,7 +72,8 @@ private:
 
 void report(std::string_view name, double value);
 void report(std::string_view name, std::string_view text);
-// The tick figures under one prefix: count, undisturbed gaps, p50, p99, max, mean signed error.
+// The tick figures under one prefix: count, undisturbed gaps, p50, p99, max, gaps off by
+// more than 2 ms, mean signed error.
 void reportTicks(std::string_view prefix, const TickRecorder& ticks);
 
 } // namespace quibbler::bench

@@ -151,6 +151,14 @@ private:
 
     void startScenario()
     {
+        // A device that never reaches its measured phase (not switched on, no game
+        // tick) ends the run with a failure instead of hanging it.
+        QTimer::singleShot(20000, &form_, [this] {
+            if (!measuring_) {
+                std::fprintf(stderr, "bench_window: the scenario never began (device mode %d)\n", form_.state().DeviceMode);
+                QCoreApplication::exit(1);
+            }
+        });
         Device& device = form_.device();
         device.Inp_time_down();  // the all-segments test gives way to the time face
         device.Inp_time_up();
@@ -289,6 +297,8 @@ int main(int argc, char* argv[])
     form1.activateWindow();
     const int result = QApplication::exec();
     app.setWatch(nullptr);
+    if (result != 0)
+        return result;
 
     report("scenario", scenarioName);
     report("switched_on", switchedOn ? 1.0 : 0.0);

@@ -1,20 +1,27 @@
-#!/usr/bin/env python3
 """The window benchmark: the real program's window against a floor, on a real X
-display (its own Xvfb), and a table of the figures beside their targets.
+display (its own Xvfb, 1024x768x24), and a table of the figures beside their targets.
 
 The floor is bench_floor, a minimal Qt program that shows one picture of the
-device's size in a frameless window. The figures:
+device's size (the skin's background) in a frameless window. The figures:
 
-  1. Timer_Game's gaps against the interval in force (bench_window, a perfect
-     player on Game A); the floor runs one precise timer of Game A's first interval.
-  2. CPU (user + sys, every thread) on the time face and in a game: bench_window
-     in-process, and the installed quibbler-sim driven with keys, read from /proc.
-  3. Start-up: process spawn to its first window mapped, both programs alike. The
-     X server reports the map (MapNotify on the root window) to a client of this
-     script, so nothing is polled. Plus bench_window's in-process main() to device on.
+  1. Timer_Game's gaps against the interval in force: bench_window plays Game A
+     with a perfect player; beside it, at the same time, bench_floor runs one
+     precise timer of Game A's first interval (310 ms).
+  2. CPU (user + sys, every thread): bench_window in-process (getrusage) on the time
+     face and in the played game; the installed quibbler-sim driven with xdotool keys
+     (time face, then an unplayed Game A) beside the idle floor, both read from /proc
+     over the same seconds.
+  3. Start-up: process spawn to its first window mapped, both programs alike and
+     alternated. The X server reports the map (MapNotify on the root window) to a
+     bare protocol client of this script, so nothing is polled. bench_window adds
+     main() to device on, and the start-up step by step.
   4. Peak memory (VmHWM) of both after the same scenario.
 
-Usage: window_bench.py --build-dir DIR [--starts 7] [--face-seconds 20] [--game-seconds 60]
+The machine's load is printed with the table: on a busy machine start-up times and
+timer gaps spread, so read medians and the fastest runs.
+
+Usage: window_bench.py --build-dir DIR [--starts 11] [--face-seconds 20] [--game-seconds 120]
+       [--unplayed-seconds 10]
 """
 
 import argparse
@@ -36,28 +43,31 @@ CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 # --- The X display --------------------------------------------------------------
 
 class Xvfb:
-    """Xvfb on a free display number, black root, no key repeat."""
+    """Xvfb on a display number the server picks itself (so two benchmarks or tests
+    never share one), black root, no key repeat."""
 
     def __init__(self, width=1024, height=768):
-        for number in range(90, 160):
-            if not os.path.exists(f"/tmp/.X11-unix/X{number}") and not os.path.exists(f"/tmp/.X{number}-lock"):
-                break
-        else:
-            raise RuntimeError("no free X display number")
-        self.name = f":{number}"
+        read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", self.name, "-screen", "0", f"{width}x{height}x24", "-br", "-nolisten", "tcp"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24", "-br", "-nolisten", "tcp"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,))
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 10
+        while not number.endswith(b"\n") and time.monotonic() < deadline:
+            if not select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))[0]:
+                break
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_end)
+        if not number.strip().isdigit():
+            self.process.kill()
+            raise RuntimeError("Xvfb did not start")
+        self.name = f":{int(number)}"
         self.env = dict(os.environ, DISPLAY=self.name)
         self.env.pop("WAYLAND_DISPLAY", None)
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline:
-            if subprocess.run(["xdpyinfo"], env=self.env, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL).returncode == 0:
-                break
-            time.sleep(0.05)
-        else:
-            raise RuntimeError("Xvfb did not start")
         subprocess.run(["xset", "r", "off"], env=self.env, check=False)
 
     def close(self):
@@ -162,6 +172,21 @@ def write_settings(config_home):
 
 
 def cpu_seconds(pid):
+    """User + system time of the process so far. The scheduler's own account per thread
+    (nanoseconds) where the kernel keeps it, else /proc/<pid>/stat's clock ticks."""
+    total, found = 0, False
+    try:
+        for task in os.listdir(f"/proc/{pid}/task"):
+            try:
+                with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                    total += int(f.read().split()[0])
+                    found = True
+            except (FileNotFoundError, ProcessLookupError):
+                pass  # a thread that just ended
+    except FileNotFoundError:
+        pass
+    if found:
+        return total / 1e9
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS  # utime, stime
@@ -175,10 +200,12 @@ def peak_kib(pid):
     return -1
 
 
-def cpu_percent_over(pid, seconds):
-    wall, cpu = time.monotonic(), cpu_seconds(pid)
+def cpu_percent_over(pids, seconds):
+    """The share of a core each process used over the same seconds."""
+    wall, cpu = time.monotonic(), [cpu_seconds(pid) for pid in pids]
     time.sleep(seconds)
-    return (cpu_seconds(pid) - cpu) / (time.monotonic() - wall) * 100.0
+    elapsed = time.monotonic() - wall
+    return [(cpu_seconds(pid) - before) / elapsed * 100.0 for pid, before in zip(pids, cpu)]
 
 
 class Run:
@@ -215,10 +242,26 @@ def figures(text):
 
 
 def run_to_end(command, cwd, env, timeout):
-    done = subprocess.run(command, cwd=cwd, env=env, capture_output=True, text=True, timeout=timeout)
-    if done.returncode != 0:
-        raise RuntimeError(f"{os.path.basename(command[0])} failed ({done.returncode}): {done.stderr.strip()[-500:]}")
-    return figures(done.stdout)
+    return run_together([command], cwd, env, timeout)[0]
+
+
+def run_together(commands, cwd, env, timeout):
+    """Runs the commands at the same time and returns the figures each printed."""
+    processes = [subprocess.Popen(c, cwd=cwd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+                 for c in commands]
+    results = []
+    try:
+        for command, process in zip(commands, processes):
+            out, err = process.communicate(timeout=timeout)
+            if process.returncode != 0:
+                raise RuntimeError(f"{os.path.basename(command[0])} failed ({process.returncode}): {err.strip()[-500:]}")
+            results.append(figures(out))
+    finally:
+        for process in processes:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+    return results
 
 
 # --- The benchmark --------------------------------------------------------------
@@ -227,9 +270,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--build-dir", default=os.environ.get("QUIBBLER_BUILD_DIR"),
                         help="the CMake build folder (default: $QUIBBLER_BUILD_DIR)")
-    parser.add_argument("--starts", type=int, default=7, help="start-up runs of each program (after one warm-up)")
+    parser.add_argument("--starts", type=int, default=11, help="start-up runs of each program (after one warm-up)")
     parser.add_argument("--face-seconds", type=float, default=20)
-    parser.add_argument("--game-seconds", type=float, default=60)
+    parser.add_argument("--game-seconds", type=float, default=120)
     parser.add_argument("--unplayed-seconds", type=float, default=10)
     args = parser.parse_args()
     if not args.build_dir:
@@ -252,9 +295,12 @@ def main():
     try:
         log = lambda text: print(text, file=sys.stderr, flush=True)  # noqa: E731
 
-        # 3. Start-up, alternating the two programs so both meet the same caches.
+        results["load_before"] = os.getloadavg()
+        # 3. Start-up, alternating the programs so all meet the same caches; bench_window
+        # says where the program's time to switch-on goes.
         log(f"start-up: {args.starts} runs of each after a warm-up")
         starts = {"program": [], "floor": []}
+        inside = []
         for i in range(args.starts + 1):
             for name, command in (("program", [program]), ("floor", floor_command)):
                 write_settings(config_home)
@@ -263,9 +309,20 @@ def main():
                 if i > 0:
                     starts[name].append(run.start_ms)
                 results[f"{name}_window"] = run.geometry
+            write_settings(config_home)
+            steps = run_to_end([bench_window, "--scenario", "time", "--seconds", "0.2", "--app-dir", app_dir],
+                               app_dir, env, 60)
+            if i > 0:
+                inside.append(steps)
+        results["inside"] = {key: statistics.median(run[key] for run in inside)
+                             for key in inside[0] if key.startswith(("start_", "main_to_"))}
 
-        # 2 and 4, the installed program: time face, then an unplayed Game A, by keys.
-        log("quibbler-sim: time face and an unplayed game, by keys")
+        # 2 and 4, both programs side by side over the same seconds: the installed
+        # program on the time face, then an unplayed Game A, worked by keys; the floor
+        # idle. The floor is mapped first, so the program's window is on top and has
+        # the keyboard.
+        log("quibbler-sim by keys, beside the floor: time face, then an unplayed game")
+        floor_run = Run(display, floor_command, app_dir, env)
         write_settings(config_home)
         run = Run(display, [program], app_dir, env)
         try:
@@ -277,39 +334,33 @@ def main():
             time.sleep(1.0)
             face = display.screenshot().region(x, y, w, h)
             results["program_time_key"] = face != lit
-            results["program_cpu_face"] = cpu_percent_over(run.process.pid, args.face_seconds)
+            results["program_cpu_face"], results["floor_cpu_idle"] = cpu_percent_over(
+                [run.process.pid, floor_run.process.pid], args.face_seconds)
             display.xdotool("keydown", "1")  # Game A: its ready face while held, play on release
             time.sleep(0.1)
             display.xdotool("keyup", "1")
             time.sleep(3.3)  # Timer_Game_Start's 3100 ms
             results["program_game_key"] = display.screenshot().region(x, y, w, h) != face
-            results["program_cpu_unplayed"] = cpu_percent_over(run.process.pid, args.unplayed_seconds)
+            results["program_cpu_unplayed"], = cpu_percent_over([run.process.pid], args.unplayed_seconds)
             results["program_peak_kib"] = peak_kib(run.process.pid)
+            results["floor_peak_kib"] = peak_kib(floor_run.process.pid)
         finally:
             run.stop()
+            floor_run.stop()
 
-        # 2 and 4, the floor: the same time on the screen, idle.
-        log("floor: idle for the same time")
-        run = Run(display, floor_command, app_dir, env)
-        try:
-            time.sleep(1.0)
-            results["floor_cpu_idle"] = cpu_percent_over(run.process.pid, args.face_seconds)
-            time.sleep(1.0 + 0.1 + 3.3 + args.unplayed_seconds)
-            results["floor_peak_kib"] = peak_kib(run.process.pid)
-        finally:
-            run.stop()
-
-        # 1 and 2 in-process: the real window on the time face, then played.
-        log(f"bench_window: time face {args.face_seconds:g} s, Game A played {args.game_seconds:g} s")
+        # 1 and 2 in-process: the real window on the time face, then played, the played
+        # game side by side with the floor's one timer so both meet the same machine.
+        log(f"bench_window: time face {args.face_seconds:g} s")
         write_settings(config_home)
         results["face"] = run_to_end([bench_window, "--scenario", "time", "--seconds", str(args.face_seconds),
                                       "--app-dir", app_dir], app_dir, env, args.face_seconds + 60)
+        log(f"bench_window: Game A played {args.game_seconds:g} s, beside bench_floor's 310 ms precise timer")
         write_settings(config_home)
-        results["game"] = run_to_end([bench_window, "--scenario", "game", "--seconds", str(args.game_seconds),
-                                      "--app-dir", app_dir], app_dir, env, args.game_seconds + 60)
-        log(f"bench_floor: one 310 ms precise timer for {args.game_seconds:g} s")
-        results["floor_ticks"] = run_to_end(floor_command + ["--seconds", str(args.game_seconds), "--tick-ms", "310"],
-                                            app_dir, env, args.game_seconds + 60)
+        results["game"], results["floor_ticks"] = run_together(
+            [[bench_window, "--scenario", "game", "--seconds", str(args.game_seconds), "--app-dir", app_dir],
+             floor_command + ["--seconds", str(args.game_seconds), "--tick-ms", "310"]],
+            app_dir, env, args.game_seconds + 60)
+        results["load_after"] = os.getloadavg()
     finally:
         display.close()
         shutil.rmtree(config_home, ignore_errors=True)
@@ -319,7 +370,7 @@ def main():
 
 
 def print_table(r, starts, args):
-    game, face, floor = r["game"], r["face"], r["floor_ticks"]
+    game, face, floor, inside = r["game"], r["face"], r["floor_ticks"], r["inside"]
     med = {name: statistics.median(values) for name, values in starts.items()}
     span = {name: f"{min(v):.0f}-{max(v):.0f}" for name, v in starts.items()}
     start_ratio = med["program"] / med["floor"]
@@ -330,21 +381,25 @@ def print_table(r, starts, args):
         ("Timer_Game |gap - interval| p99, ms", f"{game['tick_p99_ms']:.2f}", f"{floor['tick_p99_ms']:.2f}",
          "p99 < 2 ms", verdict(game["tick_p99_ms"] < 2)),
         ("  worst gap error, ms", f"{game['tick_max_ms']:.2f}", f"{floor['tick_max_ms']:.2f}", "", ""),
+        ("  gaps off by more than 2 ms", f"{game['tick_over_2ms']:.0f}", f"{floor['tick_over_2ms']:.0f}", "", ""),
         ("  undisturbed gaps / ticks", f"{game['tick_gaps']:.0f} / {game['tick_count']:.0f}",
          f"{floor['tick_gaps']:.0f} / {floor['tick_count']:.0f}", "", ""),
         (f"CPU, time face, {args.face_seconds:g} s, % of a core", f"{face['cpu_percent']:.3f}",
          f"{r['floor_cpu_idle']:.3f}", "near 0", verdict(face["cpu_percent"] < 0.2)),
         (f"CPU, Game A played, {args.game_seconds:g} s, %", f"{game['cpu_percent']:.3f}",
          f"{floor['cpu_percent']:.3f}", "< 1 %", verdict(game["cpu_percent"] < 1)),
-        (f"CPU, quibbler-sim time face, {args.face_seconds:g} s, %", f"{r['program_cpu_face']:.2f}",
-         f"{r['floor_cpu_idle']:.2f}", "near 0", verdict(r["program_cpu_face"] < 0.2)),
-        (f"CPU, quibbler-sim Game A unplayed, {args.unplayed_seconds:g} s, %", f"{r['program_cpu_unplayed']:.2f}",
+        (f"CPU, quibbler-sim time face, {args.face_seconds:g} s, %", f"{r['program_cpu_face']:.3f}",
+         f"{r['floor_cpu_idle']:.3f}", "near 0", verdict(r["program_cpu_face"] < 0.2)),
+        (f"CPU, quibbler-sim Game A unplayed, {args.unplayed_seconds:g} s, %", f"{r['program_cpu_unplayed']:.3f}",
          "", "< 1 %", verdict(r["program_cpu_unplayed"] < 1)),
         (f"start-up, spawn to window mapped, ms (median of {args.starts})", f"{med['program']:.0f}",
          f"{med['floor']:.0f}", "<= 1.5 x floor", f"{start_ratio:.2f} x, " + verdict(start_ratio <= 1.5)),
+        ("  fastest, ms", f"{min(starts['program']):.0f}", f"{min(starts['floor']):.0f}", "",
+         f"{min(starts['program']) / min(starts['floor']):.2f} x"),
         ("  range, ms", span["program"], span["floor"], "", ""),
-        ("start-up in-process: main() to device on, ms", f"{game['main_to_device_on_ms']:.0f}", "", "", ""),
-        ("start-up in-process: main() to first paint, ms", f"{game['main_to_first_paint_ms']:.0f}",
+        (f"start-up in-process: main() to device on, ms (median of {args.starts})",
+         f"{inside['main_to_device_on_ms']:.0f}", "", "", ""),
+        ("start-up in-process: main() to first paint, ms", f"{inside['main_to_first_paint_ms']:.0f}",
          f"{floor['main_to_first_paint_ms']:.0f}", "", ""),
         ("peak memory VmHWM after the scenario, MiB", f"{r['program_peak_kib'] / 1024:.1f}",
          f"{r['floor_peak_kib'] / 1024:.1f}", "<= 1.5 x floor", f"{mem_ratio:.2f} x, " + verdict(mem_ratio <= 1.5)),
@@ -358,7 +413,12 @@ def print_table(r, starts, args):
     print(line(["-" * w for w in widths]))
     for row in rows:
         print(line(row))
+    steps = ", ".join(f"{key[len('start_'):-len('_ms')].replace('_', ' ')} {value:.1f}"
+                      for key, value in inside.items() if key.startswith("start_"))
     checks = {
+        "machine load (1, 5, 15 min) before / after": "{:.1f} {:.1f} {:.1f} / {:.1f} {:.1f} {:.1f}".format(
+            *r["load_before"], *r["load_after"]) + f" on {os.cpu_count()} CPUs",
+        "start-up steps to device on, ms (median)": steps,
         "program window mapped": f"{r['program_window']}",
         "floor window mapped": f"{r['floor_window']}",
         "face drawn": r["program_drawn"], "Time key changed the face": r["program_time_key"],

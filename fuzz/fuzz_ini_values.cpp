@@ -14,6 +14,7 @@
 #include "skin/SkinValues.h"
 
 #include <QPoint>
+#include <QStringDecoder>
 
 #include <array>
 #include <charconv>
@@ -252,9 +253,16 @@ std::map<std::pair<std::string, std::string>, PlainEntry> plainEntries(std::stri
     return entries;
 }
 
+// UTF-8 to text, keeping a U+FEFF at the start (QString::fromUtf8 drops it as a mark).
+QString decoded(std::string_view utf8)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
 QString swappedCase(const std::string& name)
 {
-    QString out = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    QString out = decoded(name);
     for (QChar& c : out) {
         if (c.unicode() >= 'a' && c.unicode() <= 'z')
             c = QChar(c.unicode() - 'a' + 'A');
@@ -270,13 +278,12 @@ void checkAgainstPlainReading(const QByteArray& bytes, const IniFile& ini)
     // is its own and is checked by running, not by comparing.
     if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
         return;
-    const QString decoded = QString::fromUtf8(bytes);
-    if (decoded.toUtf8() != bytes)
+    if (QString::fromUtf8(bytes).toUtf8() != bytes)
         return;
     for (const auto& [names, entry] : plainEntries(utf8View(bytes))) {
         const std::optional<QString> found = lookUp(ini, swappedCase(entry.section), swappedCase(entry.key));
         check(found.has_value(), "a key of the file is not found");
-        QString expected = QString::fromUtf8(entry.value.data(), static_cast<qsizetype>(entry.value.size()));
+        QString expected = decoded(entry.value);
         if (expected.size() > IniFile::kMaxValueLength)
             expected.truncate(expected.at(IniFile::kMaxValueLength - 1).isHighSurrogate() ? IniFile::kMaxValueLength - 1
                                                                                              : IniFile::kMaxValueLength);

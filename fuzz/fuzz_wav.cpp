@@ -4,8 +4,8 @@
 // device is opened once, with a valid file, since opening it takes tens of milliseconds;
 // loading is the part a file decides.
 //
-// Checked besides "no crash": a sample that loads has a length that is a whole number
-// of the device's frames.
+// Checked besides "no crash": a sample that loads stays within the memory loading may
+// take. (SDL itself is not instrumented: what the fuzzer sees of it is its allocations.)
 
 #include "FuzzTarget.h"
 
@@ -53,7 +53,10 @@ public:
             fail("cannot enter the sound folder");
         scratch_.write(QStringLiteral("Sound/Gameover.wav"), silence());
         check(sound_.Snd_Init(2), "the mixer device did not open with a valid Gameover sample");
-        check(Mix_QuerySpec(&rate_, &format_, &channels_) == 1, "no mixer device is open");
+        int rate = 0;
+        Uint16 format = 0;
+        int channels = 0;
+        check(Mix_QuerySpec(&rate, &format, &channels) == 1, "no mixer device is open");
     }
 
     void load(const QByteArray& bytes)
@@ -62,18 +65,14 @@ public:
         Mix_Chunk* sample = loadSample("Sound/Gameover.wav");
         if (sample == nullptr)
             return;
-        const auto frameBytes = static_cast<Uint32>(channels_ * (SDL_AUDIO_BITSIZE(format_) / 8));
         check(sample->abuf != nullptr || sample->alen == 0, "a sample without its sound");
-        check(sample->alen % frameBytes == 0, "a sample that ends in part of a frame");
+        check(sample->alen <= kMaxSampleBytes, "a sample larger than loading may take");
         Mix_FreeChunk(sample);
     }
 
 private:
     ScratchFolder scratch_;
     SoundSystem sound_;
-    int rate_ = 0;
-    Uint16 format_ = 0;
-    int channels_ = 0;
 };
 
 SoundFolder& soundFolder()

@@ -240,7 +240,16 @@ def wav_seeds():
                                              size=0xFFFFFFFF))
     write(t, "zero-rate-zero-channels.wav", wav(1, 0, 0, 16, 8))
     write(t, "truncated.wav", wav(1, 2, 44100, 16, 100)[:70])
+    write(t, "rate-of-one-frame-per-second.wav", wav(1, 1, 1, 8, 2000))
+    write(t, "headerless-wave.wav", wav(1, 1, 22050, 16, 8)[8:])
+    # Other formats SDL_mixer would take, which are not WAV files.
     write(t, "other-formats-magic.ogg", b"OggS\x00\x02" + b"\x00" * 20 + b"\x01\x1e\x01vorbis" + b"\x00" * 16)
+    aiff_comm = struct.pack(">hIh", 1, 0x7FFFFFFF, 16) + b"\x40\x0d\xac\x44" + b"\x00" * 6
+    aiff = b"AIFF" + b"COMM" + struct.pack(">I", len(aiff_comm)) + aiff_comm + b"SSND" + struct.pack(">III", 24, 0, 0) + b"\x00" * 16
+    write(t, "aiff-declares-many-frames.aiff", b"FORM" + struct.pack(">I", len(aiff)) + aiff)
+    write(t, "voc.voc", b"Creative Voice File\x1a\x1a\x00\x0a\x01\x29\x11" + b"\x01\x12\x00\x00\xa5\x00" + b"\x80" * 16 + b"\x00")
+    streaminfo = struct.pack(">HH", 4096, 4096) + b"\x00" * 6 + bytes([0x00, 0x00, 0x10, 0x70, 0x00, 0x00, 0x00, 0x00]) + b"\x00" * 16
+    write(t, "flac-streaminfo.flac", b"fLaC" + bytes([0x80, 0x00, 0x00, len(streaminfo)]) + streaminfo)
 
 
 # ---- settings -----------------------------------------------------------------------

@@ -4,6 +4,8 @@
 set -e
 PACKAGES="cmake g++ pkg-config qt6-base-dev qt6-svg-dev libsdl2-mixer-dev libgtest-dev libgmock-dev \
 fonts-liberation xvfb xdotool imagemagick x11-xserver-utils x11-utils python3"
+# With --fuzz, also what the fuzz targets build with (fuzz/README.md): clang and libFuzzer.
+[ "$1" = "--fuzz" ] && PACKAGES="$PACKAGES clang libclang-rt-14-dev"
 missing=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -20,8 +20,9 @@ namespace quibbler {
 // What became of the latest operation on the store.
 enum class SettingsStatus : std::uint8_t {
     Ok,        // read or stored as asked
-    Damaged,   // the store could not be parsed: its values read as their defaults;
-               // a write replaces the damaged content and is stored
+    Damaged,   // the store could not be parsed throughout: the values that could not be
+               // read take their defaults, the others read as stored; a write replaces
+               // the damaged content with those values and the new one
     NotStored, // a write could not be stored (for example a read-only folder), or the
                // store's file is no regular file (a folder, a pipe): reads give the default
     Closed,    // the store was closed: reads give the default, writes are dropped

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cstring>
@@ -271,7 +272,10 @@ QString IniFile::value(const Entry& entry) const
     // No character takes more than four bytes, so this many bytes hold every
     // character that is kept; a very long value is never decoded whole.
     const std::uint32_t bytes = std::min<std::uint32_t>(entry.value.length, 4 * kMaxValueLength);
-    QString value = QString::fromUtf8(text_.constData() + entry.value.offset, bytes);
+    // A value may begin with U+FEFF; QString::fromUtf8 would take it for a byte-order
+    // mark and drop it.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QString value = decoder(QByteArrayView(text_.constData() + entry.value.offset, bytes));
     if (value.size() > kMaxValueLength) {
         qsizetype cut = kMaxValueLength;
         if (value.at(cut - 1).isHighSurrogate())

@@ -17,11 +17,13 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <future>
 #include <ostream>
 #include <string>
+#include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace quibbler {
 namespace {
@@ -87,32 +89,53 @@ void put(std::string& bytes, std::uint32_t value, int size) {
     }
 }
 
-// A 16-bit mono PCM file at the mixing rate holding `frames` frames; each length field is
-// what the file declares, which a damaged file need not match.
+// A 16-bit mono PCM file holding `frames` frames at `rate` frames per second; each
+// length field is what the file declares, which a damaged file need not match.
 struct Declared {
     std::uint32_t riff = 0;  // 0: the true lengths
     std::uint32_t format = 0;
     std::uint32_t data = 0;
 };
 
-std::string wav(int frames, Declared declared = {}) {
+std::string wav(int frames, Declared declared = {}, std::uint32_t rate = 22050) {
     const auto dataBytes = static_cast<std::uint32_t>(2 * frames);
     std::string bytes = "RIFF";
     put(bytes, declared.riff != 0 ? declared.riff : 36 + dataBytes, 4);
     bytes += "WAVEfmt ";
     put(bytes, declared.format != 0 ? declared.format : 16, 4);
-    put(bytes, 1, 2);      // PCM
-    put(bytes, 1, 2);      // one channel
-    put(bytes, 22050, 4);  // frames per second
-    put(bytes, 44100, 4);  // bytes per second
-    put(bytes, 2, 2);      // bytes per frame
-    put(bytes, 16, 2);     // bits per sample
+    put(bytes, 1, 2);         // PCM
+    put(bytes, 1, 2);         // one channel
+    put(bytes, rate, 4);      // frames per second
+    put(bytes, 2 * rate, 4);  // bytes per second
+    put(bytes, 2, 2);         // bytes per frame
+    put(bytes, 16, 2);        // bits per sample
     bytes += "data";
     put(bytes, declared.data != 0 ? declared.data : dataBytes, 4);
     for (int i = 0; i < frames; ++i) {
         put(bytes, static_cast<std::uint32_t>((i % 8) * 1000), 2);
     }
     return bytes;
+}
+
+// An AIFF file (big-endian) whose header declares two billion frames of 16-bit mono.
+std::string aiffDeclaringTwoBillionFrames() {
+    const auto big = [](std::string& bytes, std::uint32_t value, int size) {
+        for (int i = size - 1; i >= 0; --i) {
+            bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFFU));
+        }
+    };
+    std::string body = "AIFFCOMM";
+    big(body, 18, 4);
+    big(body, 1, 2);            // one channel
+    big(body, 0x7FFFFFFF, 4);   // frames
+    big(body, 16, 2);           // bits per sample
+    body += std::string("\x40\x0d\xac\x44\0\0\0\0\0\0", 10);  // 22050 as an 80-bit float
+    body += "SSND";
+    big(body, 24, 4);
+    body += std::string(24, '\0');
+    std::string bytes = "FORM";
+    big(bytes, static_cast<std::uint32_t>(body.size()), 4);
+    return bytes + body;
 }
 
 // Each test works in a folder of its own holding "Sound/", on SDL's silent output.
@@ -180,7 +203,13 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFile{"FormatChunkDeclaresFourGiB", wav(16, {.format = 0xFFFFFFF0U}), false},
         DamagedFile{"RiffDeclaresFourGiB", wav(16, {.riff = 0xFFFFFFFFU}), true},
         // A file cut off in the middle of its sound plays what it still holds.
-        DamagedFile{"CutOffInTheSound", wav(400).substr(0, 44 + 100), true}),
+        DamagedFile{"CutOffInTheSound", wav(400).substr(0, 44 + 100), true},
+        // The chunks without the RIFF header in front, which SDL would read all the same.
+        DamagedFile{"NoRiffHeader", wav(16, {.data = 0xFFFFFFF0U}).substr(8), false},
+        // Four kilobytes at one frame per second: hours of sound at the device's rate.
+        DamagedFile{"OneFramePerSecond", wav(2000, {}, 1), false},
+        DamagedFile{"EightThousandFramesPerSecond", wav(2000, {}, 8000), true},
+        DamagedFile{"AiffFile", aiffDeclaringTwoBillionFrames(), false}),
     [](const testing::TestParamInfo<DamagedFile>& info) { return std::string(info.param.name); });
 
 TEST_F(HostileSound, FileLargerThanAnyEffectIsNotRead) {
@@ -192,15 +221,29 @@ TEST_F(HostileSound, FileLargerThanAnyEffectIsNotRead) {
 
 TEST_F(HostileSound, PipeInPlaceOfTheFileDoesNotBlock) {
     ASSERT_EQ(::mkfifo("Sound/Gameover.wav", 0600), 0);
+    // Snd_Init runs here, on the test's own thread as on the program's; a watchdog
+    // releases it if it waits for a writer to the pipe, so the test ends either way.
+    std::atomic<bool> done{false};
+    std::atomic<bool> released{false};
+    std::thread watchdog([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                const int writer = ::open("Sound/Gameover.wav", O_WRONLY | O_NONBLOCK);
+                if (writer >= 0) {
+                    released = true;
+                    ::close(writer);
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
     SoundSystem sound;
-    auto init = std::async(std::launch::async, [&sound] { return sound.Snd_Init(2); });
-    const bool finished = init.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
-    if (!finished) {
-        // Opening the pipe for writing releases the reader, so the test can end.
-        std::ofstream("Sound/Gameover.wav", std::ios::binary).close();
-    }
-    EXPECT_TRUE(finished) << "Snd_Init waited for a writer to the pipe";
-    EXPECT_FALSE(init.get());
+    const bool loaded = sound.Snd_Init(2);
+    done = true;
+    watchdog.join();
+    EXPECT_FALSE(released) << "Snd_Init waited for a writer to the pipe";
+    EXPECT_FALSE(loaded);
 }
 
 } // namespace
