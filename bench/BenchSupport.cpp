@@ -16,6 +16,12 @@ double millisBetween(Steady::time_point from, Steady::time_point to)
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
+double monotonicSeconds(Steady::time_point at)
+{
+    static_assert(Steady::is_steady);
+    return std::chrono::duration<double>(at.time_since_epoch()).count();
+}
+
 double cpuSeconds()
 {
     rusage usage{};

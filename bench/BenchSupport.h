@@ -16,6 +16,9 @@ namespace quibbler::bench {
 using Steady = std::chrono::steady_clock;
 
 double millisBetween(Steady::time_point from, Steady::time_point to);
+// The moment on the system's monotonic clock, in seconds: the clock another process
+// (the driver script) reads too, so moments compare across processes.
+double monotonicSeconds(Steady::time_point at);
 
 // User plus system time of the whole process (every thread), in seconds.
 double cpuSeconds();

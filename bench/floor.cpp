@@ -79,8 +79,10 @@ int main(int argc, char* argv[])
                      [&] { ticks.tick(Steady::now(), static_cast<unsigned>(tickMs), true); });
 
     double firstPaintMs = 0;
+    double firstPaintClock = 0;
     Picture window(std::move(image), [&] {
         firstPaintMs = millisBetween(entry, Steady::now());
+        firstPaintClock = monotonicSeconds(Steady::now());
         cpu.start();
         if (tickMs > 0)
             ticker.start(tickMs);
@@ -93,6 +95,7 @@ int main(int argc, char* argv[])
     const int result = QApplication::exec();
 
     report("main_to_first_paint_ms", firstPaintMs);
+    report("first_paint_clock_s", firstPaintClock);
     report("cpu_percent", cpu.percent());
     report("cpu_wall_s", cpu.wallSeconds());
     report("vmhwm_kib", static_cast<double>(peakResidentKiB()));

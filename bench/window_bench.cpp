@@ -109,6 +109,7 @@ public:
     {
         if (receiver == &form_ && event->type() == QEvent::Paint && firstPaintMs_ < 0) {
             firstPaintMs_ = millisBetween(entry_, Steady::now());
+            firstPaintClock_ = monotonicSeconds(Steady::now());
             QTimer::singleShot(300, &form_, [this] { startScenario(); });
         }
         if (measuring_)
@@ -126,6 +127,7 @@ public:
     {
         const DeviceState& s = form_.state();
         bench::report("main_to_first_paint_ms", firstPaintMs_);
+        bench::report("first_paint_clock_s", firstPaintClock_);
         bench::report("cpu_percent", cpu_.percent());
         bench::report("cpu_wall_s", cpu_.wallSeconds());
         bench::report("events_per_s", static_cast<double>(events_) / cpu_.wallSeconds());
@@ -198,8 +200,8 @@ private:
         countBroken_ = !bank.enabled(TimerId::Game) || intervalAfterTick_ != d.interval;
     }
 
-    // Steps the hero under an item waiting at the last step, as the tick after
-    // next would otherwise count it missed.
+    // Steps the hero under an item waiting at the last step before the next tick
+    // settles it. Two presses reach any lane; a press that moves nothing stops it.
     void play()
     {
         DeviceState& s = form_.state();
@@ -209,13 +211,10 @@ private:
         for (int lane = 1; lane <= 3; ++lane) {
             if (s.ItemField[static_cast<std::size_t>(lane)][6] != 1)
                 continue;
-            while (s.HeroControl && s.HeroPos < lane) {
-                device.Inp_right_down();
-                device.Inp_right_up();
-            }
-            while (s.HeroControl && s.HeroPos > lane) {
-                device.Inp_left_down();
-                device.Inp_left_up();
+            for (int press = 0; press < 2 && s.HeroControl && s.HeroPos != lane; ++press) {
+                const bool right = s.HeroPos < lane;
+                (device.*(right ? &Device::Inp_right_down : &Device::Inp_left_down))();
+                (device.*(right ? &Device::Inp_right_up : &Device::Inp_left_up))();
             }
         }
     }
@@ -228,6 +227,7 @@ private:
     const char* deviceTimersEnd_ = nullptr;
 
     double firstPaintMs_ = -1;
+    double firstPaintClock_ = 0;
     bool awaitingFirstTick_ = false;
     bool measuring_ = false;
     CpuMeter cpu_;

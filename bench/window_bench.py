@@ -11,10 +11,11 @@ device's size (the skin's background) in a frameless window. The figures:
      face and in the played game; the installed quibbler-sim driven with xdotool keys
      (time face, then an unplayed Game A) beside the idle floor, both read from /proc
      over the same seconds.
-  3. Start-up: process spawn to its first window mapped, both programs alike and
-     alternated. The X server reports the map (MapNotify on the root window) to a
-     bare protocol client of this script, so nothing is polled. bench_window adds
-     main() to device on, and the start-up step by step.
+  3. Start-up: process spawn to its first window mapped, and to the first drawing
+     into that window, both programs alike and alternated. The X server reports both
+     (MapNotify on the root window, DamageNotify of a DAMAGE object put on each new
+     top-level window) to a bare protocol client of this script, so nothing is
+     polled. bench_window adds main() to device on, and the start-up step by step.
   4. Peak memory (VmHWM) of both after the same scenario.
 
 The machine's load is printed with the table: on a busy machine start-up times and
@@ -102,12 +103,15 @@ def pad4(n):
     return (n + 3) & ~3
 
 
-class MapWatcher:
-    """A bare X11 protocol client that asks for the root window's substructure
-    events, so the server tells it the moment a top-level window is mapped."""
+class WindowWatcher:
+    """A bare X11 protocol client that hears of top-level windows the moment they are
+    mapped and first drawn into: it asks for the root window's substructure events,
+    and puts a DAMAGE object on every top-level window as it is created."""
 
-    MAP_NOTIFY, GET_GEOMETRY, CHANGE_WINDOW_ATTRIBUTES = 19, 14, 2
+    CHANGE_WINDOW_ATTRIBUTES, GET_GEOMETRY, QUERY_EXTENSION = 2, 14, 98
+    CREATE_NOTIFY, MAP_NOTIFY = 16, 19
     SUBSTRUCTURE_NOTIFY_MASK, CW_EVENT_MASK = 0x80000, 0x800
+    DAMAGE_QUERY_VERSION, DAMAGE_CREATE, DAMAGE_REPORT_NON_EMPTY = 0, 1, 3
 
     def __init__(self, display):
         number = display.lstrip(":").split(".")[0]
@@ -118,11 +122,25 @@ class MapWatcher:
         body = self._read(length * 4)
         if status != 1:
             raise RuntimeError("the X server refused the connection: " + body[:reason_length].decode(errors="replace"))
+        self.id_base, self.id_mask = struct.unpack_from("<II", body, 4)
         vendor_length = struct.unpack_from("<H", body, 16)[0]
         formats = body[21]
         self.root = struct.unpack_from("<I", body, 32 + pad4(vendor_length) + 8 * formats)[0]
+        self.next_id = 1
+        self.mapped, self.drawn, self.map_order = {}, {}, []
+        self.damage_opcode = self.damage_event = None  # until the server names them
         self.sock.sendall(struct.pack("<BxHIII", self.CHANGE_WINDOW_ATTRIBUTES, 4, self.root,
                                       self.CW_EVENT_MASK, self.SUBSTRUCTURE_NOTIFY_MASK))
+        name = b"DAMAGE"
+        self.sock.sendall(struct.pack("<BxHHxx", self.QUERY_EXTENSION, 2 + pad4(len(name)) // 4, len(name))
+                          + name.ljust(pad4(len(name)), b"\0"))
+        reply = self._reply(self.QUERY_EXTENSION)
+        if not reply[8]:
+            raise RuntimeError("the X server has no DAMAGE extension")
+        self.damage_opcode, self.damage_event = reply[9], reply[10]
+        # A client names the version it speaks before any other DAMAGE request.
+        self.sock.sendall(struct.pack("<BBHII", self.damage_opcode, self.DAMAGE_QUERY_VERSION, 3, 1, 1))
+        self._reply(self.damage_opcode)
 
     def _read(self, n, deadline=None):
         data = b""
@@ -137,26 +155,54 @@ class MapWatcher:
             data += chunk
         return data
 
-    def wait_map(self, timeout):
-        """(monotonic time, window id) of the next top-level window mapped."""
+    def _next(self, deadline):
+        """The next packet; events are noted as they come, with the time they came."""
+        packet = self._read(32, deadline)
+        at = time.monotonic()
+        code = packet[0] & 0x7F
+        if code == self.CREATE_NOTIFY:
+            parent, window = struct.unpack_from("<II", packet, 4)
+            if parent == self.root:  # watch it before it can be drawn into
+                damage = self.id_base | (self.next_id & self.id_mask)
+                self.next_id += 1
+                self.sock.sendall(struct.pack("<BBHIIBxxx", self.damage_opcode, self.DAMAGE_CREATE, 4, damage,
+                                              window, self.DAMAGE_REPORT_NON_EMPTY))
+        elif code == self.MAP_NOTIFY:
+            event, window = struct.unpack_from("<II", packet, 4)
+            if event == self.root and window not in self.mapped:
+                self.mapped[window] = at
+                self.map_order.append(window)
+        elif code == self.damage_event:
+            self.drawn.setdefault(struct.unpack_from("<I", packet, 4)[0], at)
+        return packet
+
+    def _reply(self, opcode, timeout=5):
         deadline = time.monotonic() + timeout
         while True:
-            packet = self._read(32, deadline)
-            if packet[0] & 0x7F == self.MAP_NOTIFY:
-                at = time.monotonic()
-                event, window = struct.unpack_from("<II", packet, 4)
-                if event == self.root:
-                    return at, window
+            packet = self._next(deadline)
+            if packet[0] == 1:
+                return packet
+            if packet[0] == 0 and packet[10] == opcode:
+                raise RuntimeError(f"X request {opcode} failed with error {packet[1]}")
+
+    def first_mapped(self, timeout):
+        """(monotonic time, window) of the first top-level window mapped from now on."""
+        deadline = time.monotonic() + timeout
+        while not self.map_order:
+            self._next(deadline)
+        window = self.map_order[0]
+        return self.mapped[window], window
+
+    def first_drawn(self, window, timeout):
+        """Monotonic time of the first drawing into the window."""
+        deadline = time.monotonic() + timeout
+        while window not in self.drawn:
+            self._next(deadline)
+        return self.drawn[window]
 
     def geometry(self, window):
         self.sock.sendall(struct.pack("<BxHI", self.GET_GEOMETRY, 2, window))
-        deadline = time.monotonic() + 5
-        while True:
-            packet = self._read(32, deadline)
-            if packet[0] == 1:
-                return struct.unpack_from("<hhHH", packet, 12)
-            if packet[0] == 0:
-                raise RuntimeError("the mapped window went away")
+        return struct.unpack_from("<hhHH", self._reply(self.GET_GEOMETRY), 12)
 
     def close(self):
         self.sock.close()
@@ -212,13 +258,14 @@ class Run:
     """One program started in the program folder, with the display watched for its first window."""
 
     def __init__(self, display, command, cwd, env):
-        watcher = MapWatcher(display.name)
+        watcher = WindowWatcher(display.name)
         try:
             spawned = time.monotonic()
             self.process = subprocess.Popen(command, cwd=cwd, env=env, stdout=subprocess.DEVNULL,
                                             stderr=subprocess.DEVNULL)
-            mapped, window = watcher.wait_map(timeout=30)
+            mapped, window = watcher.first_mapped(timeout=30)
             self.start_ms = (mapped - spawned) * 1000.0
+            self.drawn_ms = (watcher.first_drawn(window, timeout=30) - spawned) * 1000.0
             self.geometry = watcher.geometry(window)
         finally:
             watcher.close()
@@ -300,7 +347,8 @@ def main():
         # says where the program's time to switch-on goes.
         log(f"start-up: {args.starts} runs of each after a warm-up")
         starts = {"program": [], "floor": []}
-        inside = []
+        drawn = {"program": [], "floor": []}
+        inside, floor_inside = [], []
         for i in range(args.starts + 1):
             for name, command in (("program", [program]), ("floor", floor_command)):
                 write_settings(config_home)
@@ -308,14 +356,18 @@ def main():
                 run.stop()
                 if i > 0:
                     starts[name].append(run.start_ms)
+                    drawn[name].append(run.drawn_ms)
                 results[f"{name}_window"] = run.geometry
             write_settings(config_home)
             steps = run_to_end([bench_window, "--scenario", "time", "--seconds", "0.2", "--app-dir", app_dir],
                                app_dir, env, 60)
+            floor_steps = run_to_end(floor_command + ["--seconds", "0.2"], app_dir, env, 60)
             if i > 0:
                 inside.append(steps)
+                floor_inside.append(floor_steps["main_to_first_paint_ms"])
         results["inside"] = {key: statistics.median(run[key] for run in inside)
                              for key in inside[0] if key.startswith(("start_", "main_to_"))}
+        results["floor_inside"] = statistics.median(floor_inside)
 
         # 2 and 4, both programs side by side over the same seconds: the installed
         # program on the time face, then an unplayed Game A, worked by keys; the floor
@@ -365,15 +417,17 @@ def main():
         display.close()
         shutil.rmtree(config_home, ignore_errors=True)
 
-    print_table(results, starts, args)
+    print_table(results, starts, drawn, args)
     return 0
 
 
-def print_table(r, starts, args):
+def print_table(r, starts, drawn, args):
     game, face, floor, inside = r["game"], r["face"], r["floor_ticks"], r["inside"]
     med = {name: statistics.median(values) for name, values in starts.items()}
     span = {name: f"{min(v):.0f}-{max(v):.0f}" for name, v in starts.items()}
     start_ratio = med["program"] / med["floor"]
+    drawn_med = {name: statistics.median(values) for name, values in drawn.items()}
+    drawn_ratio = drawn_med["program"] / drawn_med["floor"]
     mem_ratio = r["program_peak_kib"] / r["floor_peak_kib"]
     verdict = lambda ok: "met" if ok else "MISSED"  # noqa: E731
     rows = [
@@ -397,10 +451,12 @@ def print_table(r, starts, args):
         ("  fastest, ms", f"{min(starts['program']):.0f}", f"{min(starts['floor']):.0f}", "",
          f"{min(starts['program']) / min(starts['floor']):.2f} x"),
         ("  range, ms", span["program"], span["floor"], "", ""),
+        (f"start-up, spawn to first drawn into the window, ms (median)", f"{drawn_med['program']:.0f}",
+         f"{drawn_med['floor']:.0f}", "<= 1.5 x floor", f"{drawn_ratio:.2f} x, " + verdict(drawn_ratio <= 1.5)),
         (f"start-up in-process: main() to device on, ms (median of {args.starts})",
          f"{inside['main_to_device_on_ms']:.0f}", "", "", ""),
-        ("start-up in-process: main() to first paint, ms", f"{inside['main_to_first_paint_ms']:.0f}",
-         f"{floor['main_to_first_paint_ms']:.0f}", "", ""),
+        ("start-up in-process: main() to first paint, ms (median)", f"{inside['main_to_first_paint_ms']:.0f}",
+         f"{r['floor_inside']:.0f}", "", ""),
         ("peak memory VmHWM after the scenario, MiB", f"{r['program_peak_kib'] / 1024:.1f}",
          f"{r['floor_peak_kib'] / 1024:.1f}", "<= 1.5 x floor", f"{mem_ratio:.2f} x, " + verdict(mem_ratio <= 1.5)),
         ("  bench_window after its game, MiB", f"{game['vmhwm_kib'] / 1024:.1f}", "", "", ""),

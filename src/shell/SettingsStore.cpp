@@ -1,7 +1,9 @@
 #include "shell/SettingsStore.h"
 
+#include "shell/SettingsFileCheck.h"
 #include "skin/IntegerText.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QVariant>
@@ -31,12 +33,36 @@ QString storeFile()
     return QFileInfo(company.fileName()).path() + QStringLiteral("/Tamrick/Larkspur50.conf");
 }
 
-// Only a regular file is read or replaced: a pipe or a device in the file's place would
-// block the first read for ever. (Where the store is the registry, no such file exists.)
-bool openable(const QString& file)
+enum class FileState {
+    Usable,    // missing, or a file Qt may read
+    NotAFile,  // a folder, a pipe or a device: opening a pipe would block for ever
+    Foreign,   // no file of this program's (too large, or Qt would stream a value out
+               // of it that is not a number): never handed to Qt
+};
+
+// Only a regular file is read or replaced, and only one Qt's reader can take safely.
+// (Where the store is the registry, no such file exists.)
+FileState stateOf(const QString& file)
 {
     const QFileInfo info(file);
-    return !info.exists() || info.isFile();
+    if (!info.exists())
+        return FileState::Usable;
+    if (!info.isFile())
+        return FileState::NotAFile;
+    if (info.size() > kMaxSettingsFileBytes)
+        return FileState::Foreign;
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return FileState::Usable;  // Qt reports what it cannot read
+    return holdsStreamedValueOtherThanNumber(in.readAll()) ? FileState::Foreign : FileState::Usable;
+}
+
+// The file a write replaces is kept beside the new one, so nothing that was in it is lost.
+bool keepAside(const QString& file)
+{
+    const QString aside = file + QStringLiteral(".damaged");
+    QFile::remove(aside);
+    return QFile::rename(file, aside);
 }
 
 QString keyOf(std::string_view name)
@@ -82,11 +108,18 @@ std::int32_t SettingsStore::readInteger(std::string_view name, std::int32_t fall
         status_ = SettingsStatus::Closed;
         return fallback;
     }
-    if (!openable(file_)) {
+    switch (stateOf(file_)) {
+    case FileState::Usable:
+        break;
+    case FileState::NotAFile:
         status_ = SettingsStatus::NotStored;
+        return fallback;
+    case FileState::Foreign:
+        status_ = SettingsStatus::Damaged;
         return fallback;
     }
     QSettings settings = openSettings();
+    settings.setFallbacksEnabled(false);  // only this user's values, in this file
     settings.sync();
     const std::optional<QString> text = textOf(settings.value(keyOf(name)));
     status_ = statusOf(settings);
@@ -116,11 +149,13 @@ void SettingsStore::writeText(std::string_view name, const QString& text)
         status_ = SettingsStatus::Closed;
         return;
     }
-    if (!openable(file_)) {
+    const FileState state = stateOf(file_);
+    if (state == FileState::NotAFile || (state == FileState::Foreign && !keepAside(file_))) {
         status_ = SettingsStatus::NotStored;
         return;
     }
     QSettings settings = openSettings();
+    settings.setFallbacksEnabled(false);
     settings.setValue(keyOf(name), text);
     settings.sync();
     status_ = statusOf(settings);
@@ -133,7 +168,7 @@ void SettingsStore::close()
 
 QString SettingsStore::location() const
 {
-    return openable(file_) ? openSettings().fileName() : file_;
+    return stateOf(file_) == FileState::Usable ? openSettings().fileName() : file_;
 }
 
 } // namespace quibbler

@@ -22,7 +22,10 @@ enum class SettingsStatus : std::uint8_t {
     Ok,        // read or stored as asked
     Damaged,   // the store could not be parsed throughout: the values that could not be
                // read take their defaults, the others read as stored; a write replaces
-               // the damaged content with those values and the new one
+               // the damaged content with those values and the new one. A file that is
+               // no settings file of ours at all (larger than any, or holding values Qt
+               // would stream as other types than numbers) reads as defaults throughout;
+               // the first write keeps it aside as "Larkspur50.conf.damaged"
     NotStored, // a write could not be stored (for example a read-only folder), or the
                // store's file is no regular file (a folder, a pipe): reads give the default
     Closed,    // the store was closed: reads give the default, writes are dropped

@@ -1,5 +1,6 @@
 #include "sound/SampleFile.h"
 
+#define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <SDL_mixer.h>
 

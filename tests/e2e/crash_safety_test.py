@@ -49,27 +49,44 @@ MENU_POINT = (160, 600)  # on the device face in either presentation
 
 
 class Display(desktop.Display):
-    """An Xvfb on a display number it picks itself (-displayfd), so that test programs
-    starting displays at the same moment never share one."""
+    """An Xvfb on a display number of its own. The number is taken with the X server's
+    lock file and checked to be this server's: other programs start displays at the
+    same moment, and a server started without a lock file (-displayfd) can have its
+    socket taken over by one that holds the lock."""
 
     def __init__(self, width=1024, height=768):
         self.width, self.height = width, height
-        read, write = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{width}x{height}x24", "-br", "-nolisten", "tcp"],
-            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        with os.fdopen(read, "rb") as ready:
-            if not select.select([ready], [], [], 20)[0]:
-                self.process.kill()
-                raise RuntimeError("Xvfb did not start")
-            number = ready.readline().strip()
-        if not number:
-            raise RuntimeError("Xvfb did not start")
-        self.name = f":{int(number)}"
-        self.env = dict(os.environ, DISPLAY=self.name)
-        self.env.pop("WAYLAND_DISPLAY", None)
-        subprocess.run(["xset", "r", "off"], env=self.env, check=False)
+        pick = random.SystemRandom()
+        for _ in range(40):
+            number = pick.randrange(200, 900)
+            if os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
+                continue
+            self.name = f":{number}"
+            self.env = dict(os.environ, DISPLAY=self.name)
+            self.env.pop("WAYLAND_DISPLAY", None)
+            self.process = subprocess.Popen(
+                ["Xvfb", self.name, "-screen", "0", f"{width}x{height}x24", "-br", "-nolisten", "tcp"],
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            deadline = time.monotonic() + 10
+            while time.monotonic() < deadline and self.process.poll() is None:
+                if subprocess.run(["xdpyinfo"], env=self.env, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL).returncode == 0:
+                    break
+                time.sleep(0.05)
+            if self.process.poll() is None and self.lock_owner(number) == self.process.pid:
+                subprocess.run(["xset", "r", "off"], env=self.env, check=False)
+                return
+            self.process.kill()
+            self.process.wait()
+        raise RuntimeError("no free X display")
+
+    @staticmethod
+    def lock_owner(number):
+        try:
+            with open(f"/tmp/.X{number}-lock") as f:
+                return int(f.read().strip())
+        except (OSError, ValueError):
+            return None
 
 
 def store_folder(config_home):
@@ -171,9 +188,19 @@ class Run:
         self.write_seen_at = None
 
     def output(self):
-        self.program.log.flush()
+        if not self.program.log.closed:
+            self.program.log.flush()
         with open(self.program.log.name, errors="replace") as log:
             return log.read()[-2000:]
+
+    def diagnosis(self):
+        """What a stalled start is doing, for the failure message."""
+        lock = os.path.join(self.folder, LOCK)
+        owner = open(lock, "rb").read() if os.path.exists(lock) else b""
+        where = subprocess.run(["gdb", "-batch", "-p", str(self.program.process.pid), "-ex", "bt"],
+                               capture_output=True, text=True).stdout
+        frames = [line for line in where.splitlines() if line.startswith("#")]
+        return f"lock {owner!r}; files {sorted(os.listdir(self.folder))}; stack: " + " | ".join(frames[:14])
 
     def alive(self):
         return self.program.process.poll() is None
@@ -264,7 +291,7 @@ class CrashSafety(unittest.TestCase):
         window = run.window()
         if window is None and run.alive():
             self.fail(f"{context}: no window after {START_LIMIT:.0f} s; the lock beside the settings file is "
-                      f"{lock_state(run.folder)}")
+                      f"{lock_state(run.folder)}; {run.diagnosis()}")
         if window is None:
             self.fail(f"{context}: the program ended while starting, code {run.program.process.poll()}; "
                       f"its output: {run.output()}")
@@ -294,6 +321,7 @@ class CrashSafety(unittest.TestCase):
                 # The file as the user left it; what the last kill left beside it stays.
                 write_store(home, before)
                 stalled_lock = lock_state(folder) == "empty"
+                copies_before = set(leftovers(folder))
 
                 run = Run(display, self.app, home)
                 if not at_write and not stalled_lock:
@@ -325,8 +353,8 @@ class CrashSafety(unittest.TestCase):
                 state = lock_state(folder)
                 if state != "none":
                     tally[f"lock left {state}"] += 1
-                if any(len(n) == len(STORE) + 7 for n in leftovers(folder)):
-                    tally["copy left"] += 1
+                copies = {n for n in leftovers(folder) if len(n) == len(STORE) + 7}
+                tally["copy left"] += len(copies - copies_before)
 
             # After all that, a plain start reads the values and stores again.
             before = read_store(folder)
@@ -497,9 +525,9 @@ class CrashSafety(unittest.TestCase):
 
     def test_a_lock_left_empty_by_a_kill_does_not_stall_the_next_start(self):
         """A kill between the lock file's creation and the writing of its owner into it
-        leaves an empty lock (Qt reads two system files in between, so the gap is about
-        a millisecond long). Nobody will ever remove it; the next start must still come
-        up at once and store its values."""
+        (Qt reads two system files in between: microseconds, more on a busy machine)
+        leaves an empty lock that names no owner. The next start must still come up at
+        once and store its values."""
         display = Display()
         home = self.new_home()
         write_store(home, STORED)

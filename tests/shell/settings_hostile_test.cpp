@@ -7,6 +7,7 @@
 #include "keys/KeyBindings.h"
 #include "keys/KeyChoiceTable.h"
 #include "settings_sandbox.h"
+#include "shell/SettingsFileCheck.h"
 #include "shell/SettingsStore.h"
 #include "support/DeviceRig.h"
 
@@ -298,6 +299,78 @@ TEST_F(HostileSettings, ValueWrittenTwiceIsStoredOnceAfterStartUp)
     SettingsStore store;
     loadKeyBindings(store);
     EXPECT_EQ(sandbox.content().count("Key3="), 1);
+}
+
+// ---- Values in Qt's stream form ------------------------------------------------------
+
+struct StreamedCase {
+    const char* name;
+    const char* line;      // under [General]
+    bool foreign;          // a file the store never hands to Qt
+    std::int32_t hiScore1; // "HiScore1=120" is in the file too
+};
+
+void PrintTo(const StreamedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class StreamedValue : public HostileSettings, public ::testing::WithParamInterface<StreamedCase> {};
+
+TEST_P(StreamedValue, OnlyNumbersAreTakenFromTheStreamForm)
+{
+    const StreamedCase& c = GetParam();
+    const QByteArray content = QByteArray("[General]\nHiScore1=120\n") + c.line + "\n";
+    sandbox.writeByHand(content);
+    SettingsStore store;
+    EXPECT_EQ(store.readInteger("HiScore1", 0), c.hiScore1);
+    EXPECT_EQ(store.status(), c.foreign ? SettingsStatus::Damaged : SettingsStatus::Ok);
+
+    EXPECT_EQ(choicesOf(loadKeyBindings(store)), kDefaultKeys);
+    EXPECT_EQ(store.status(), SettingsStatus::Ok);
+    // A file the store would not read is kept beside the new one, as it was.
+    QFile aside(sandbox.file() + QStringLiteral(".damaged"));
+    EXPECT_EQ(aside.exists(), c.foreign);
+    if (c.foreign) {
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+        EXPECT_EQ(aside.readAll(), content);
+    }
+    SettingsStore later;
+    EXPECT_EQ(later.readInteger("HiScore1", 0), c.hiScore1);
+    EXPECT_EQ(later.readInteger("Key5", 0), 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StreamedValue,
+    ::testing::Values(
+        // The stream form of a list declaring 838 million strings: gigabytes before Qt
+        // finds the bytes are not there.
+        StreamedCase{"ListOfMillionsOfStrings", "HiScore2=@Variant(\\0\\0\\0\\v2\\0\\0\\0\\x27)", true, 0},
+        // A string declaring two gigabytes, written with other escapes.
+        StreamedCase{"LongStringOtherEscapes", "Key1=@Variant(\\x0\\x0\\x0\\x0a\\x7f\\xff\\xff\\xff)", true, 0},
+        StreamedCase{"AtSignAsAnEscapeInQuotes", "Key1=\"\\x40Variant(\\0\\0\\0\\v\\x7f\\xff\\xff\\xff)\"", true, 0},
+        // The stream form of a plain number is read (it is what a registry editor leaves).
+        StreamedCase{"Integer", "HiScore2=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x27)", false, 120},
+        StreamedCase{"ItemOfAList", "Key2=1, @Variant(\\0\\0\\0\\v2\\0\\0\\0\\x27)", true, 0},
+        // "@@" is Qt's way of writing text that begins with "@".
+        StreamedCase{"TextThatLooksLikeAStreamForm", "Key1=@@Variant(\\0\\0\\0\\v2\\0\\0\\0\\x27)", false, 120},
+        // Text in which the letters occur, as Qt writes a string with odd characters
+        // in it; and a comment.
+        StreamedCase{"StreamFormInsideText", "HiScore2=\"@String(x@Variant(\\0\\0\\0\\v2\\0\\0\\0\\x27))\"", false, 120},
+        StreamedCase{"Comment", "; Key2=@Variant(\\0\\0\\0\\v2\\0\\0\\0\\x27)", false, 120}),
+    [](const ::testing::TestParamInfo<StreamedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(HostileSettings, FileLargerThanAnySettingsFileIsNotRead)
+{
+    QByteArray content = "[General]\nHiScore1=120\n";
+    content += "[Padding]\n" + QByteArray(kMaxSettingsFileBytes, 'p') + "\n";
+    sandbox.writeByHand(content);
+    SettingsStore store;
+    EXPECT_EQ(store.readInteger("HiScore1", 0), 0);
+    EXPECT_EQ(store.status(), SettingsStatus::Damaged);
+    store.writeInteger("HiScore1", 130);
+    EXPECT_EQ(store.status(), SettingsStatus::Ok);
+    EXPECT_EQ(sandbox.content(), "[General]\nHiScore1=130\n");
 }
 
 // ---- Not a file -------------------------------------------------------------------
