@@ -34,6 +34,7 @@ import configparser
 import datetime
 import os
 import random
+import select
 import statistics
 import subprocess
 import sys
@@ -72,44 +73,29 @@ def keysym(choice):
 
 
 class Display(desktop.Display):
-    """An Xvfb on a display number of its own. The number is taken with the X server's
-    lock file and checked to be this server's: other programs start displays at the
-    same moment, and a server started without a lock file (-displayfd) can have its
-    socket taken over by one that holds the lock."""
+    """An Xvfb on a display number it picks itself (-displayfd), so that it never
+    shares one with a program that starts a display at the same moment, and that does
+    not reset when its last client leaves (-noreset): a program started while the
+    server resets after a killed one finds no display, and a reset forgets the key
+    repeat setting."""
 
     def __init__(self, width=1024, height=768):
         self.width, self.height = width, height
-        pick = random.SystemRandom()
-        for _ in range(40):
-            number = pick.randrange(200, 900)
-            if os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
-                continue
-            self.name = f":{number}"
-            self.env = dict(os.environ, DISPLAY=self.name)
-            self.env.pop("WAYLAND_DISPLAY", None)
-            self.process = subprocess.Popen(
-                ["Xvfb", self.name, "-screen", "0", f"{width}x{height}x24", "-br", "-nolisten", "tcp"],
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            deadline = time.monotonic() + 10
-            while time.monotonic() < deadline and self.process.poll() is None:
-                if subprocess.run(["xdpyinfo"], env=self.env, stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL).returncode == 0:
-                    break
-                time.sleep(0.05)
-            if self.process.poll() is None and self.lock_owner(number) == self.process.pid:
-                subprocess.run(["xset", "r", "off"], env=self.env, check=False)
-                return
+        read, write = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-noreset", "-screen", "0", f"{width}x{height}x24", "-br",
+             "-nolisten", "tcp"],
+            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read, "rb") as ready:
+            number = ready.readline().strip() if select.select([ready], [], [], 20)[0] else b""
+        if not number.isdigit():
             self.process.kill()
-            self.process.wait()
-        raise RuntimeError("no free X display")
-
-    @staticmethod
-    def lock_owner(number):
-        try:
-            with open(f"/tmp/.X{number}-lock") as f:
-                return int(f.read().strip())
-        except (OSError, ValueError):
-            return None
+            raise RuntimeError("Xvfb did not start")
+        self.name = f":{int(number)}"
+        self.env = dict(os.environ, DISPLAY=self.name)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        subprocess.run(["xset", "r", "off"], env=self.env, check=False)
 
 
 def proc_status(pid):
