@@ -18,6 +18,16 @@ namespace {
 // meets for the life of the object, so one object per operation is what lets each
 // write report its own outcome; Qt shares the parsed file between such objects and
 // re-reads it only when it changed on disk.
+// A writer killed between creating the store's lock file and writing its process id
+// into it leaves an empty lock, which Qt would wait 30 seconds for before it counts
+// as stale; every live writer fills its lock at once, so an empty one is abandoned.
+void clearAbandonedLock(const QString& file)
+{
+    const QFileInfo lock(file + QStringLiteral(".lock"));
+    if (lock.isFile() && lock.size() == 0)
+        QFile::remove(lock.filePath());
+}
+
 QSettings openSettings()
 {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tamrick"),
@@ -154,6 +164,7 @@ void SettingsStore::writeText(std::string_view name, const QString& text)
         status_ = SettingsStatus::NotStored;
         return;
     }
+    clearAbandonedLock(file_);
     QSettings settings = openSettings();
     settings.setFallbacksEnabled(false);
     settings.setValue(keyOf(name), text);

@@ -402,5 +402,25 @@ TEST_F(HostileSettings, PipeInPlaceOfTheFileReadsDefaultsWithoutWaiting)
     EXPECT_EQ(status, SettingsStatus::NotStored);  // nothing can be stored in a pipe's place
 }
 
+// A program killed while it took the store's lock leaves the lock file empty; the next
+// write must not wait for it to age (Qt would wait 30 seconds).
+TEST(KilledWriter, AnEmptyLockItLeftDoesNotHoldUpTheNextWrite)
+{
+    test::SettingsSandbox sandbox;
+    sandbox.writeByHand("[General]\nHiScore1=4321\n");
+    QFile lock(sandbox.file() + QStringLiteral(".lock"));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.close();
+    auto write = std::async(std::launch::async, [] {
+        SettingsStore store;
+        store.writeInteger("HiScore1", 0);
+        return store.status();
+    });
+    ASSERT_EQ(write.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "the write waited for the lock";
+    EXPECT_EQ(write.get(), SettingsStatus::Ok);
+    SettingsStore store;
+    EXPECT_EQ(store.readInteger("HiScore1", -1), 0);
+}
+
 } // namespace
 } // namespace quibbler
