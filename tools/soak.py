@@ -127,11 +127,11 @@ class Sampler(threading.Thread):
         self.last = None  # (pid, wall, ticks)
 
     def run(self):
-        header = f"{'min':>6} {'pid':>8} {'RSS kB':>9} {'HWM kB':>9} {'CPU %':>6} {'thr':>4} {'fds':>4} " \
-                 f"{'Xvfb kB':>9} {'actions':>8}"
+        header = f"{'min':>6} {'pid':>8} {'view':>4} {'RSS kB':>9} {'HWM kB':>9} {'CPU %':>6} {'thr':>4} " \
+                 f"{'fds':>4} {'Xvfb kB':>9} {'actions':>8}"
         print(header, flush=True)
         if self.csv:
-            self.csv.write("minutes,pid,rss_kb,hwm_kb,cpu_percent,threads,fds,xvfb_rss_kb,actions\n")
+            self.csv.write("minutes,pid,view,rss_kb,hwm_kb,cpu_percent,threads,fds,xvfb_rss_kb,actions\n")
         while not self.stop.wait(self.period - (time.monotonic() - self.soak.started) % self.period):
             self.sample()
 
@@ -147,15 +147,16 @@ class Sampler(threading.Thread):
             cpu = 100.0 * (status["cpu_ticks"] - self.last[2]) / CLOCK_TICKS / (now - self.last[1])
         self.last = (pid, now, status["cpu_ticks"])
         minutes = (now - self.soak.started) / 60
-        row = dict(minutes=minutes, pid=pid, rss=status["VmRSS"], hwm=status["VmHWM"], cpu=cpu,
+        view = "full" if self.soak.fullscreen() else "win"
+        row = dict(minutes=minutes, pid=pid, view=view, rss=status["VmRSS"], hwm=status["VmHWM"], cpu=cpu,
                    threads=status.get("Threads", 0), fds=status["fds"],
                    xvfb=server["VmRSS"] if server else 0, actions=self.soak.action_count)
         self.rows.append(row)
         cpu_text = f"{cpu:6.1f}" if cpu is not None else f"{'':>6}"
-        print(f"{minutes:6.2f} {pid:8d} {row['rss']:9d} {row['hwm']:9d} {cpu_text} {row['threads']:4d} "
+        print(f"{minutes:6.2f} {pid:8d} {view:>4} {row['rss']:9d} {row['hwm']:9d} {cpu_text} {row['threads']:4d} "
               f"{row['fds']:4d} {row['xvfb']:9d} {row['actions']:8d}", flush=True)
         if self.csv:
-            self.csv.write(f"{minutes:.3f},{pid},{row['rss']},{row['hwm']},{'' if cpu is None else f'{cpu:.2f}'},"
+            self.csv.write(f"{minutes:.3f},{pid},{view},{row['rss']},{row['hwm']},{'' if cpu is None else f'{cpu:.2f}'},"
                            f"{row['threads']},{row['fds']},{row['xvfb']},{row['actions']}\n")
             self.csv.flush()
 
@@ -228,11 +229,11 @@ class Soak:
         stamp = f"{(time.monotonic() - self.started) / 60:.2f} min"
         if code == 0:
             self.exits += 1
-            print(f"# {stamp}: the program ended (code 0) after: {self.recent}; started again", flush=True)
+            print(f"# {stamp}: the program ended (code 0) after: {list(self.recent)}; started again", flush=True)
         else:
             self.crashes += 1
-            self.crash_logs.append(f"{stamp}: code {code} after {self.recent}\n{output}")
-            print(f"# {stamp}: CRASH, code {code}, after: {self.recent}\n{output}", flush=True)
+            self.crash_logs.append(f"{stamp}: code {code} after {list(self.recent)}\n{output}")
+            print(f"# {stamp}: CRASH, code {code}, after: {list(self.recent)}\n{output}", flush=True)
         self.start()
         return False
 
@@ -457,7 +458,7 @@ class Soak:
             d.xdotool("mouseup", "1")
         self.actions["manual paged"] += 1
 
-    def key_dialog(self, by_menu=True):
+    def key_dialog(self, by_menu=True):  # it has no shortcut: always from the menu
         self.menu_item("Keys")
         window = self.display.find_window("Key settings", timeout=3)
         self.actions["key dialog shown"] += 1
@@ -628,6 +629,13 @@ def summary(soak, rows, clean, max_growth):
         print(f"RSS kB: start {start}, middle {middle:.0f}, end {end:.0f}; peak (VmHWM) {max(r['hwm'] for r in last)}")
         print(f"RSS from the first third to the end: {growth:+.1f} % (limit {max_growth:g} %); "
               f"slope over the last two thirds {slope(tail):+.1f} kB/min")
+        # The fullscreen frame is some megabytes larger: compare like with like too.
+        for view, label in (("win", "windowed"), ("full", "fullscreen")):
+            early = [r["rss"] for r in last if r["view"] == view and r["minutes"] < third]
+            late = [r["rss"] for r in last if r["view"] == view and r["minutes"] >= t1 - (t1 - t0) / 3]
+            if early and late:
+                print(f"RSS median {label}: first third {statistics.median(early):.0f}, last third "
+                      f"{statistics.median(late):.0f} kB ({len(early)} and {len(late)} samples)")
         print(f"CPU: mean {statistics.fmean(cpus):.1f} %, max {max(cpus):.1f} % (of one core, 10 s samples)")
         print(f"open files: {last[0]['fds']} -> {last[-1]['fds']}; threads {last[0]['threads']} -> "
               f"{last[-1]['threads']}; Xvfb RSS kB {last[0]['xvfb']} -> {last[-1]['xvfb']}")

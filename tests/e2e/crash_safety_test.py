@@ -7,7 +7,8 @@ at once and keeps the values.
 
 The runs are random but seeded; the seed is printed, and QUIBBLER_CRASH_SEED=<seed>
 replays the same kill delays, kinds of run and presentations (the input around them
-depends on timing and may differ)."""
+depends on timing and may differ); QUIBBLER_CRASH_RUNS sets the number of random runs
+(40)."""
 
 import ctypes
 import os
@@ -292,6 +293,7 @@ class CrashSafety(unittest.TestCase):
         home = self.new_home()
         folder = store_folder(home)
         tally = {"timed": 0, "at a write": 0, "lock left owned": 0, "lock left empty": 0, "copy left": 0}
+        run = None
         try:
             for i in range(RANDOM_RUNS):
                 plan = random.Random(f"{SEED}:{i}")
@@ -360,6 +362,9 @@ class CrashSafety(unittest.TestCase):
             print(f"random kills: {tally}; left beside the file at the end: {leftovers(folder)}; "
                   f"last start {took:.2f} s", flush=True)
         finally:
+            if run:
+                run.kill()
+                run.program.stop()
             display.close()
 
     def device_point(self, run, window, x, y):
@@ -473,9 +478,7 @@ class CrashSafety(unittest.TestCase):
 
         measured = results[0][1]
         self.assertIsNotNone(measured, f"seed {SEED}: the measured game wrote no high score: {results[0]}")
-        print(f"game over: HiScore1 written {measured:.2f} s after Game A was let go; kills "
-              + ", ".join(f"{(r[1] or 0):.2f} s + {d * 1000:.2f} ms" for r, d in zip(results[1:], delays[1:])),
-              flush=True)
+        outcomes = []
         display = Display()
         try:
             for (code, took, home), delay in zip(results, delays):
@@ -497,12 +500,19 @@ class CrashSafety(unittest.TestCase):
                                 f"{context}: HiScore1 = {values['HiScore1']!r}")
                 if delay is None:
                     self.assertNotEqual(values["HiScore1"], "-1", context)
+                else:
+                    outcomes.append(f"{took:.2f} s + {delay * 1000:.2f} ms: HiScore1 {values['HiScore1']}, "
+                                    f"lock {lock_state(folder)}")
                 # The next start comes up and keeps what was stored.
                 run = Run(display, self.app, home)
-                self.assert_comes_up(run, False, f"{context}, next start (lock {lock_state(folder)})")
-                run.kill()
-                run.finish()
+                try:
+                    self.assert_comes_up(run, False, f"{context}, next start (lock {lock_state(folder)})")
+                finally:
+                    run.kill()
+                    run.finish()
                 self.assertEqual(read_store(folder), values, f"{context}: the next start keeps the values")
+            print(f"game over: HiScore1 written {measured:.2f} s after Game A was let go; killed at "
+                  + "; ".join(outcomes), flush=True)
         finally:
             display.close()
 
