@@ -3,6 +3,7 @@ installed program started with an isolated settings folder."""
 
 import configparser
 import os
+import select
 import shutil
 import subprocess
 import tempfile
@@ -10,27 +11,28 @@ import time
 
 
 class Display:
-    """Xvfb on a free display number, with a black root and no key repeat."""
+    """An Xvfb with a black root and no key repeat, on a display number it picks itself
+    (-displayfd), so that it never shares one with a program that starts a display at the
+    same moment, and that does not reset when its last client leaves (-noreset): a program
+    started while the server resets after a killed one finds no display, and a reset
+    forgets the key repeat setting."""
 
     def __init__(self, width=1024, height=768):
         self.width, self.height = width, height
-        for number in range(90, 140):
-            if not os.path.exists(f"/tmp/.X11-unix/X{number}") and not os.path.exists(f"/tmp/.X{number}-lock"):
-                break
-        self.name = f":{number}"
+        read, write = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", self.name, "-screen", "0", f"{width}x{height}x24", "-br", "-nolisten", "tcp"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            ["Xvfb", "-displayfd", str(write), "-noreset", "-screen", "0", f"{width}x{height}x24", "-br",
+             "-nolisten", "tcp"],
+            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read, "rb") as ready:
+            number = ready.readline().strip() if select.select([ready], [], [], 20)[0] else b""
+        if not number.isdigit():
+            self.process.kill()
+            raise RuntimeError("Xvfb did not start")
+        self.name = f":{int(number)}"
         self.env = dict(os.environ, DISPLAY=self.name)
         self.env.pop("WAYLAND_DISPLAY", None)
-        deadline = time.time() + 10
-        while time.time() < deadline:
-            if subprocess.run(["xdpyinfo"], env=self.env, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL).returncode == 0:
-                break
-            time.sleep(0.05)
-        else:
-            raise RuntimeError("Xvfb did not start")
         subprocess.run(["xset", "r", "off"], env=self.env, check=False)
 
     def close(self):
