@@ -167,6 +167,17 @@ void SettingsStore::writeText(std::string_view name, const QString& text)
     clearAbandonedLock(file_);
     QSettings settings = openSettings();
     settings.setFallbacksEnabled(false);
+    // A value that is stored already needs no rewrite of the file: every start
+    // writes the five key choices back, mostly unchanged.
+    if (state == FileState::Usable) {
+        settings.sync();
+        const QVariant stored = settings.value(keyOf(name));
+        if (statusOf(settings) == SettingsStatus::Ok && stored.metaType() == QMetaType::fromType<QString>() &&
+            stored.toString() == text) {
+            status_ = SettingsStatus::Ok;
+            return;
+        }
+    }
     settings.setValue(keyOf(name), text);
     settings.sync();
     status_ = statusOf(settings);
