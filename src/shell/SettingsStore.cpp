@@ -14,10 +14,6 @@ namespace quibbler {
 
 namespace {
 
-// A fresh view of the store for every operation. QSettings keeps the first error it
-// meets for the life of the object, so one object per operation is what lets each
-// write report its own outcome; Qt shares the parsed file between such objects and
-// re-reads it only when it changed on disk.
 // A writer killed between creating the store's lock file and writing its process id
 // into it leaves an empty lock, which Qt would wait 30 seconds for before it counts
 // as stale; every live writer fills its lock at once, so an empty one is abandoned.
@@ -28,6 +24,10 @@ void clearAbandonedLock(const QString& file)
         QFile::remove(lock.filePath());
 }
 
+// A fresh view of the store for every operation. QSettings keeps the first error it
+// meets for the life of the object, so one object per operation is what lets each
+// write report its own outcome; Qt shares the parsed file between such objects and
+// re-reads it only when it changed on disk.
 QSettings openSettings()
 {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tamrick"),
