@@ -34,7 +34,6 @@ import configparser
 import datetime
 import os
 import random
-import select
 import statistics
 import subprocess
 import sys
@@ -71,31 +70,6 @@ def keysym(choice):
     return {37: "Up", 38: "Down", 39: "Left", 40: "Right", 41: "Alt_L", 42: "Control_L",
             43: "Shift_L", 44: "space"}.get(choice, "1")
 
-
-class Display(desktop.Display):
-    """An Xvfb on a display number it picks itself (-displayfd), so that it never
-    shares one with a program that starts a display at the same moment, and that does
-    not reset when its last client leaves (-noreset): a program started while the
-    server resets after a killed one finds no display, and a reset forgets the key
-    repeat setting."""
-
-    def __init__(self, width=1024, height=768):
-        self.width, self.height = width, height
-        read, write = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-noreset", "-screen", "0", f"{width}x{height}x24", "-br",
-             "-nolisten", "tcp"],
-            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        with os.fdopen(read, "rb") as ready:
-            number = ready.readline().strip() if select.select([ready], [], [], 20)[0] else b""
-        if not number.isdigit():
-            self.process.kill()
-            raise RuntimeError("Xvfb did not start")
-        self.name = f":{int(number)}"
-        self.env = dict(os.environ, DISPLAY=self.name)
-        self.env.pop("WAYLAND_DISPLAY", None)
-        subprocess.run(["xset", "r", "off"], env=self.env, check=False)
 
 
 def proc_status(pid):
@@ -168,7 +142,7 @@ class Soak:
         self.boxes, ini = desktop.skin_boxes(app)
         self.manual_size = (int(ini["Manual"].get("manualwidth", "480")), int(ini["Manual"].get("manualheight", "360"))) \
             if ini.has_section("Manual") else (480, 360)
-        self.display = Display()
+        self.display = desktop.Display()
         self.config_home = tempfile.mkdtemp(prefix="quibbler-soak-config-")
         self.shell = tempfile.mkdtemp(prefix="quibbler-soak-shell-")
         self.shell_log = os.path.join(self.shell, "opened.txt")

@@ -26,7 +26,7 @@ const QColor kWindowColour(8, 41, 82);
 
 enum class LabelStyle { Caption, Value, ValueItalic, Link };
 
-struct LabelSpec {
+struct AboutLabel {
     const char* name;
     QString text;
     QRect box;  // an empty size: sized to its text
@@ -75,7 +75,7 @@ TAboutForm::TAboutForm(OpenUrl openUrl, QWidget* parent)
 
     using namespace identity;
     using enum LabelStyle;
-    const LabelSpec labels[] = {
+    const AboutLabel labels[] = {
         {"la_name_1", QStringLiteral("Name:"), {132, 8, 72, 14}, Caption},
         {"la_name_2", kMakerName, {212, 8, 147, 14}, Value},
         {"la_birthplace_1", QStringLiteral("Birthplace:"), {132, 32, 72, 14}, Caption},
@@ -91,23 +91,23 @@ TAboutForm::TAboutForm(OpenUrl openUrl, QWidget* parent)
         {"la_email_1", QStringLiteral("Email:"), {132, 152, 0, 0}, Caption},
         {"la_email_2", kEmail, {212, 152, 168, 15}, Link},
     };
-    for (const LabelSpec& spec : labels) {
+    for (const AboutLabel& row : labels) {
         // No background of their own: the window's blue shows through.
-        auto* label = new QLabel(spec.text, this);
-        label->setObjectName(QLatin1String(spec.name));
+        auto* label = new QLabel(row.text, this);
+        label->setObjectName(QLatin1String(row.name));
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setFont(labelFont(spec.style));
+        label->setFont(labelFont(row.style));
         QPalette text = label->palette();
-        text.setColor(QPalette::WindowText, labelColour(spec.style));
+        text.setColor(QPalette::WindowText, labelColour(row.style));
         label->setPalette(text);
-        if (spec.box.isEmpty()) {
-            label->move(spec.box.topLeft());
+        if (row.box.isEmpty()) {
+            label->move(row.box.topLeft());
             label->adjustSize();
         } else {
-            label->setGeometry(spec.box);
+            label->setGeometry(row.box);
         }
-        if (spec.style == Link) {
+        if (row.style == Link) {
             label->setCursor(Qt::PointingHandCursor);
             label->installEventFilter(this);
         }

@@ -49,31 +49,6 @@ DEVICE_WIDTH = 317
 MENU_POINT = (160, 600)  # on the device face in either presentation
 
 
-class Display(desktop.Display):
-    """An Xvfb on a display number it picks itself (-displayfd), so that it never
-    shares one with a program that starts a display at the same moment, and that does
-    not reset when its last client leaves (-noreset): a program started while the
-    server resets after a killed one finds no display, and a reset forgets the key
-    repeat setting."""
-
-    def __init__(self, width=1024, height=768):
-        self.width, self.height = width, height
-        read, write = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-noreset", "-screen", "0", f"{width}x{height}x24", "-br",
-             "-nolisten", "tcp"],
-            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        with os.fdopen(read, "rb") as ready:
-            number = ready.readline().strip() if select.select([ready], [], [], 20)[0] else b""
-        if not number.isdigit():
-            self.process.kill()
-            raise RuntimeError("Xvfb did not start")
-        self.name = f":{int(number)}"
-        self.env = dict(os.environ, DISPLAY=self.name)
-        self.env.pop("WAYLAND_DISPLAY", None)
-        subprocess.run(["xset", "r", "off"], env=self.env, check=False)
-
 
 def store_folder(config_home):
     return os.path.join(config_home, "Tamrick")
@@ -289,7 +264,7 @@ class CrashSafety(unittest.TestCase):
     # -- kills at random moments ---------------------------------------------------------
 
     def test_kills_at_random_moments_keep_every_setting_whole(self):
-        display = Display()
+        display = desktop.Display()
         home = self.new_home()
         folder = store_folder(home)
         tally = {"timed": 0, "at a write": 0, "lock left owned": 0, "lock left empty": 0, "copy left": 0}
@@ -427,7 +402,7 @@ class CrashSafety(unittest.TestCase):
         results = [None] * len(delays)
 
         # One display each, made one after another: Display takes the first free number.
-        displays = [Display() for _ in delays]
+        displays = [desktop.Display() for _ in delays]
 
         def game(index, delay):
             display = displays[index]
@@ -479,7 +454,7 @@ class CrashSafety(unittest.TestCase):
         measured = results[0][1]
         self.assertIsNotNone(measured, f"seed {SEED}: the measured game wrote no high score: {results[0]}")
         outcomes = []
-        display = Display()
+        display = desktop.Display()
         try:
             for (code, took, home), delay in zip(results, delays):
                 context = f"seed {SEED}, game over killed {'after the write' if delay is None else f'{delay * 1000:.2f} ms into it'}"
@@ -523,7 +498,7 @@ class CrashSafety(unittest.TestCase):
         (Qt reads two system files in between: microseconds, more on a busy machine)
         leaves an empty lock that names no owner. The next start must still come up at
         once and store its values."""
-        display = Display()
+        display = desktop.Display()
         home = self.new_home()
         write_store(home, STORED)
         open(os.path.join(store_folder(home), LOCK), "w").close()
