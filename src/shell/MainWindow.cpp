@@ -197,7 +197,7 @@ void TForm1::runCommand(MenuItem item)
         if (manual_)
             manual_->showManual();
         break;
-    case MenuItem::pm_6_config: openWithShell(QStringLiteral("Config.ini")); break;
+    case MenuItem::pm_6_config: openWithShell(configPath_); break;  // the skin file in use
     case MenuItem::pm_7_keys:
         if (keys_)
             keys_->openCentred();

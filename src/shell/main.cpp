@@ -6,6 +6,8 @@
 // the start dialog, which may switch the device on at once.
 
 #include "keys/KeysForm.h"
+#include "shell/CommandLine.h"
+#include "shell/DataFolder.h"
 #include "shell/GeneratedPictures.h"
 #include "shell/MainWindow.h"
 #include "shell/SplashForm.h"
@@ -17,18 +19,48 @@
 #include <QIcon>
 #include <QMessageBox>
 
+#include <cstdio>
+#include <optional>
+
 using namespace quibbler;
+
+namespace {
+
+// The command line, before any display is opened: nullopt when the program runs.
+std::optional<int> answerCommandLine(int argc, char* argv[], StartRequest& request)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    request = parseCommandLine(arguments, QDir::currentPath());
+    if (request.action == StartRequest::Action::Run)
+        return std::nullopt;
+    const StartReply reply = replyTo(request);
+    std::fputs(reply.standardOutput.toLocal8Bit().constData(), stdout);
+    std::fputs(reply.standardError.toLocal8Bit().constData(), stderr);
+    return reply.exitCode;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    StartRequest request;
+    if (const std::optional<int> status = answerCommandLine(argc, argv, request))
+        return *status;
+
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);  // the main window's close ends the program
     QGuiApplication::setDesktopFileName(QStringLiteral("quibbler-sim"));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(generated::icon())));
 
-    // Only "Config.ini" is looked for beside the executable; everything else is
-    // relative to the working directory.
-    TForm1 form1(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Config.ini")));
+    // The skin and everything it names, the sounds and the documents are found in
+    // the folder in use, which becomes the working directory.
+    const DataFolder data = request.configFile.isEmpty()
+        ? findDataFolder(QDir::currentPath(), QCoreApplication::applicationDirPath())
+        : dataFolderOf(request.configFile);
+    QDir::setCurrent(data.folder);
+    TForm1 form1(data.configPath);
     TAboutForm about;
     TKeysForm keys(form1.bindings(), form1.store(), &form1,
                    [&form1](const ButtonHints& hints) { form1.applyButtonHints(hints); });
