@@ -133,8 +133,11 @@ def skin_boxes(app_dir):
 
 
 def install(build_dir):
+    """The one-folder installation in a new temporary folder: the program with its
+    Config.ini, pictures, sounds and documents beside it."""
     prefix = tempfile.mkdtemp(prefix="quibbler-e2e-app-")
-    subprocess.run(["cmake", "--install", build_dir, "--prefix", prefix], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--install", build_dir, "--prefix", prefix, "--component", "portable"], check=True,
+                   stdout=subprocess.DEVNULL)
     return prefix
 
 

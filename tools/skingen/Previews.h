@@ -4,7 +4,9 @@
 
 #include "FaceRenderer.h"
 
+#include <QByteArray>
 #include <QImage>
+#include <QString>
 
 namespace quibbler::skingen {
 
@@ -13,6 +15,10 @@ QImage devicePicture(const Face& face, int height);
 
 // The device in the middle of a game, scaled into a square.
 QImage applicationIcon(const Face& face, int side);
+
+// The same icon as SVG: the face art itself, squared, with what the moment does
+// not show hidden.
+QByteArray applicationIconSvg(const QString& faceSvgPath, const Face& face);
 
 // Every segment lit, as the device's own all-segments test shows it.
 QImage allSegmentsPreview(const Face& face);

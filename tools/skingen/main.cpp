@@ -11,14 +11,32 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 
+#include <array>
 #include <cstdio>
 
 namespace {
 
 constexpr int kDevicePictureHeight = 160;
 constexpr int kIconSide = 256;
+// The sizes of the icon theme's pictures, beside its scalable SVG.
+constexpr std::array kIconThemeSides{16, 24, 32, 48, 64, 128, 256};
+
+// The icon in the hicolor theme's layout: <folder>/<n>x<n>/apps and scalable/apps.
+void writeIconTheme(const QString& facePath, const quibbler::skingen::Face& face, const QDir& folder)
+{
+    using namespace quibbler::skingen;
+    for (const int side : kIconThemeSides) {
+        savePicture(applicationIcon(face, side),
+                    folder.filePath(QStringLiteral("%1x%1/apps/quibbler-sim.png").arg(side)));
+    }
+    folder.mkpath(QStringLiteral("scalable/apps"));
+    QFile svg(folder.filePath(QStringLiteral("scalable/apps/quibbler-sim.svg")));
+    if (!svg.open(QIODevice::WriteOnly) || svg.write(applicationIconSvg(facePath, face)) < 0)
+        throw SkinError("cannot write " + svg.fileName().toStdString());
+}
 
 QString required(const QCommandLineParser& args, const QString& name)
 {
@@ -43,6 +61,7 @@ void run(const QCommandLineParser& args)
 
     savePicture(devicePicture(face, kDevicePictureHeight), generated.filePath(QStringLiteral("device-160.png")));
     savePicture(applicationIcon(face, kIconSide), generated.filePath(QStringLiteral("quibbler-sim.png")));
+    writeIconTheme(facePath, face, QDir(generated.filePath(QStringLiteral("hicolor"))));
     savePicture(allSegmentsPreview(face), generated.filePath(QStringLiteral("preview-all-segments.png")));
     writeSkin(appDir, face, fullscreen);
 }
