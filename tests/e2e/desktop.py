@@ -84,9 +84,10 @@ class Picture:
 
 
 class Program:
-    """The installed program, run in its folder with a fresh settings folder."""
+    """The installed program, run in its folder with a fresh settings folder; or, given
+    program and cwd, that program started from that folder with the arguments args."""
 
-    def __init__(self, display, app_dir, settings=None, config_home=None):
+    def __init__(self, display, app_dir, settings=None, config_home=None, program=None, cwd=None, args=()):
         self.display = display
         self.app_dir = app_dir
         self.config_home = config_home or tempfile.mkdtemp(prefix="quibbler-e2e-config-")
@@ -97,7 +98,8 @@ class Program:
                 f.write("[General]\n" + "".join(f"{k}={v}\n" for k, v in settings.items()))
         env = dict(display.env, XDG_CONFIG_HOME=self.config_home, SDL_AUDIODRIVER="dummy")
         self.log = open(os.path.join(self.config_home, "program.log"), "wb")
-        self.process = subprocess.Popen([os.path.join(app_dir, "quibbler-sim")], cwd=app_dir, env=env,
+        self.process = subprocess.Popen([program or os.path.join(app_dir, "quibbler-sim"), *args],
+                                        cwd=cwd or app_dir, env=env,
                                         stdout=self.log, stderr=subprocess.STDOUT)
 
     def settings(self):
@@ -139,6 +141,17 @@ def install(build_dir):
     subprocess.run(["cmake", "--install", build_dir, "--prefix", prefix, "--component", "portable"], check=True,
                    stdout=subprocess.DEVNULL)
     return prefix
+
+
+def install_system(build_dir, prefix, destdir=None):
+    """The default installation (bin/, share/quibbler-sim/, ...) under prefix, staged
+    in destdir when given; returns the program's path."""
+    env = {k: v for k, v in os.environ.items() if k != "DESTDIR"}
+    if destdir:
+        env["DESTDIR"] = destdir
+    subprocess.run(["cmake", "--install", build_dir, "--prefix", prefix], check=True, env=env,
+                   stdout=subprocess.DEVNULL)
+    return os.path.join((destdir or "") + prefix, "bin", "quibbler-sim")
 
 
 def remove(path):

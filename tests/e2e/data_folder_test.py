@@ -1,0 +1,102 @@
+"""The program started from folders other than its own, as a desktop entry, a shell
+on PATH or a file manager starts it: the skin of the working directory when it holds a
+Config.ini, the program's own otherwise (one-folder and system layouts), the skin named
+by --config; in every case with its pictures and sounds found and nothing reset in the
+settings store."""
+
+import configparser
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+import desktop  # noqa: E402
+
+BUILD_DIR = os.environ["QUIBBLER_BUILD_DIR"]
+SHOTS = os.path.join(BUILD_DIR, "e2e-shots")
+TITLE = "^Quibbler"  # a regular expression for xdotool
+# The start dialog switched off, a sound driver chosen, the windowed presentation:
+# a start that loads the sounds at once and shows the device at its skin's size.
+STORED = {"SoundMode": "0", "SplashScreen": "0", "FullscreenMode": "0", "HiScore1": "420"}
+DEFAULT_SIZE = (317, 656)
+BLUE = (20, 60, 200)
+RED = (255, 0, 0)  # the inside of the picture that stands for a missing file
+
+
+def blue_skin(data_dir, folder):
+    """A copy of the installed skin with a blue background and a shorter device."""
+    shutil.copytree(data_dir, folder)
+    subprocess.run(["convert", "-size", "317x600", f"xc:rgb{BLUE}",
+                    os.path.join(folder, "Graphics", "Skin", "im_background.png")], check=True)
+    ini = os.path.join(folder, "Config.ini")
+    with open(ini, encoding="latin-1") as f:
+        text = f.read()
+    with open(ini, "w", encoding="latin-1") as f:
+        f.write(text.replace("GameHeight=656", "GameHeight=600", 1))
+
+
+class StartedFromAnotherFolder(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        os.makedirs(SHOTS, exist_ok=True)
+        cls.root = tempfile.mkdtemp(prefix="quibbler-e2e-folders-")
+        cls.portable = desktop.install(BUILD_DIR)
+        cls.system = desktop.install_system(BUILD_DIR, os.path.join(cls.root, "prefix"))
+        cls.data = os.path.join(cls.root, "prefix", "share", "quibbler-sim")
+        cls.elsewhere = os.path.join(cls.root, "home")
+        os.makedirs(cls.elsewhere)
+        cls.skins = os.path.join(cls.root, "my skins")
+        blue_skin(cls.data, os.path.join(cls.skins, "blue"))
+
+    @classmethod
+    def tearDownClass(cls):
+        desktop.remove(cls.portable)
+        desktop.remove(cls.root)
+
+    def start(self, program, cwd, args=()):
+        display = desktop.Display()
+        self.addCleanup(display.close)
+        run = desktop.Program(display, None, settings=STORED, program=program, cwd=cwd, args=args)
+        self.addCleanup(run.stop)
+        return display, run
+
+    def assert_device_up(self, name, program, cwd, args=(), size=DEFAULT_SIZE, colour=None):
+        display, run = self.start(program, cwd, args)
+        window = display.find_window(TITLE)
+        self.assertIsNotNone(window, f"{name}: the device's window comes up")
+        time.sleep(1.5)
+        self.assertIsNone(run.process.poll(), f"{name}: the program keeps running")
+        x, y, w, h = display.geometry(window)
+        self.assertEqual((w, h), size, f"{name}: the size of the skin in use")
+        shot = display.screenshot(os.path.join(SHOTS, f"folder-{name}.png"))
+        self.assertNotIn(RED, shot.region(x, y, w, h), f"{name}: every picture of the skin is found")
+        for other in ("Skin problems", "Manual pages", "Error", "Sound"):
+            self.assertIsNone(display.find_window(other, timeout=0.2), f"{name}: no message '{other}'")
+        if colour:
+            self.assertEqual(shot.pixel(x + 4, y + h // 2), colour, f"{name}: the background of the skin in use")
+        self.assertEqual({k: run.settings().get(k) for k in STORED}, STORED, f"{name}: nothing reset in the store")
+
+    def test_the_programs_own_skin_when_the_working_directory_has_none(self):
+        for name, program in (("system", self.system), ("one-folder", os.path.join(self.portable, "quibbler-sim"))):
+            with self.subTest(name):
+                self.assert_device_up(name, program, self.elsewhere)
+
+    def test_a_config_ini_in_the_working_directory_wins(self):
+        blue = os.path.join(self.skins, "blue")
+        for name, program in (("system-in-skin", self.system),
+                              ("one-folder-in-skin", os.path.join(self.portable, "quibbler-sim"))):
+            with self.subTest(name):
+                self.assert_device_up(name, program, blue, size=(317, 600), colour=BLUE)
+
+    def test_config_option_names_the_skin_and_its_folder(self):
+        relative = os.path.relpath(os.path.join(self.skins, "blue", "Config.ini"), self.elsewhere)
+        self.assert_device_up("config-option", self.system, self.elsewhere, args=("--config", relative),
+                              size=(317, 600), colour=BLUE)
+
+
+if __name__ == "__main__":
+    unittest.main()
