@@ -22,7 +22,7 @@ function(quibbler_exec_argument value out)
 endfunction()
 
 quibbler_exec_argument("${CMAKE_INSTALL_PREFIX}/${PROGRAM}" EXEC)
-set(entry "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${ENTRY_DESTINATION}/quibbler-sim.desktop")
-configure_file("${ENTRY_TEMPLATE}" "${entry}" @ONLY)
-message(STATUS "Installing: ${entry}")
-list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${entry}")
+set(entry "${CMAKE_INSTALL_PREFIX}/${ENTRY_DESTINATION}/quibbler-sim.desktop")
+configure_file("${ENTRY_TEMPLATE}" "$ENV{DESTDIR}${entry}" @ONLY)
+message(STATUS "Installing: $ENV{DESTDIR}${entry}")
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${entry}")  # the manifest names files without DESTDIR
