@@ -76,3 +76,12 @@ def exec_arguments(value):
     if current is not None:
         args.append(current)
     return args
+
+
+def build_deb(build_dir, out_dir):
+    """`cpack -G DEB` of the build folder, written to out_dir; returns the package's path."""
+    subprocess.run(["cpack", "-G", "DEB", "--config", os.path.join(build_dir, "CPackConfig.cmake"), "-B", out_dir],
+                   check=True, cwd=build_dir, stdout=subprocess.DEVNULL)
+    debs = [f for f in os.listdir(out_dir) if f.endswith(".deb")]
+    assert len(debs) == 1, debs
+    return os.path.join(out_dir, debs[0])
