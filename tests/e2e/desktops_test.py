@@ -14,7 +14,7 @@ import desktop  # noqa: E402
 
 BUILD_DIR = os.environ["QUIBBLER_BUILD_DIR"]
 SHOTS = os.path.join(BUILD_DIR, "e2e-shots")
-IM_BACKGROUND, BTN_GAME_A_TOP, BTN_TIME_TOP = 1, 4, 8
+IM_BACKGROUND, IM_BACKGROUND_SCREEN_TOP, BTN_GAME_A_TOP, BTN_TIME_TOP = 1, 2, 4, 8
 WINDOWED_DRIVER_STORED = {"SoundMode": "2", "SplashScreen": "0", "FullscreenMode": "0"}
 
 
@@ -115,7 +115,7 @@ class Desktops(DesktopCase):
             first = d.screenshot(os.path.join(SHOTS, f"{wm}-after-play.png")).region(gx, gy, gw, gh)
             settle(1.5)
             second = d.screenshot().region(gx, gy, gw, gh)
-            self.assertEqual(first, second, "the all-segments test stands still: no game runs beneath it")
+            self.assertTrue(first == second, "the all-segments test stands still: no game runs beneath it")
         self.each_window_manager(case, settings={"FullscreenMode": "0"})
 
     # Play, by key or by mouse, leaves the keyboard with the device: its shortcuts work.
@@ -132,8 +132,13 @@ class Desktops(DesktopCase):
                 else:
                     sx, sy = desktop.client_geometry(d, splash)[:2]
                     d.xdotool("mousemove", sx + 116 + 53, sy + 340 + 15, "click", "1")
-                self.main_window(d, program)
+                main = self.main_window(d, program)
                 settle(0.6)
+                offset_x = (d.width - int(self.ini["Common"].get("gamewidth", "317"))) // 2  # fullscreen
+                d.xdotool("mousemove", *self.centre(BTN_TIME_TOP, (offset_x, 0)))
+                self.assertTrue(wait_until(lambda: len(desktop.program_windows(d, program.process.pid)) > 1),
+                                f"the button's hint shows after Play by {how}")
+                d.xdotool("mousemove", 5, 5)
                 d.xdotool("key", "F1")
                 self.assertIsNotNone(d.find_window("About the author...", timeout=3), f"F1 after Play by {how}")
                 d.xdotool("key", "Escape")  # closes the about window
@@ -150,7 +155,8 @@ class Desktops(DesktopCase):
             settle(0.6)
             keys = self.open_key_settings(d, main)
             gx, gy = desktop.client_geometry(d, main)[:2]
-            d.xdotool("mousemove", *self.centre(BTN_TIME_TOP, (gx, gy)), "click", "1")
+            # The LCD's frame, above the centred dialog.
+            d.xdotool("mousemove", *self.centre(IM_BACKGROUND_SCREEN_TOP, (gx, gy)), "click", "1")
             settle()
             d.xdotool("key", "Escape")
             self.assertTrue(wait_until(lambda: keys not in desktop.program_windows(d, program.process.pid)),
