@@ -4,6 +4,7 @@ manager: the dark device before Play, the keyboard after Play and around the key
 settings dialog, and every close and minimise a window manager offers on the
 dialogs."""
 
+import contextlib
 import os
 import sys
 import time
@@ -47,16 +48,13 @@ class DesktopCase(unittest.TestCase):
     def each_window_manager(self, case, names=desktop.WindowManager.NAMES, **program):
         """Runs case(display, program) under each window manager, on a fresh display."""
         for name in names:
-            with self.subTest(window_manager=name):
+            with self.subTest(window_manager=name), contextlib.ExitStack() as started:
                 display = desktop.Display()
-                manager = desktop.WindowManager(display, name)
+                started.callback(display.close)
+                started.callback(desktop.WindowManager(display, name).close)
                 running = desktop.Program(display, self.app, **program)
-                try:
-                    case(display, running, name)
-                finally:
-                    running.stop()
-                    manager.close()
-                    display.close()
+                started.callback(running.stop)
+                case(display, running, name)
 
     def centre(self, section, origin=(0, 0)):
         x, y, w, h = self.boxes[section]

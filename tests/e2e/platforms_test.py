@@ -70,6 +70,7 @@ class WaylandSession:
 
 
 def started_environment(pid):
+    """The environment a running program was started with (its own changes are not seen)."""
     with open(f"/proc/{pid}/environ", "rb") as f:
         return dict(item.split(b"=", 1) for item in f.read().split(b"\0") if b"=" in item)
 
@@ -122,9 +123,6 @@ class Platforms(unittest.TestCase):
                     session.env.update(extra)
                     program = desktop.Program(session, self.app, settings=WINDOWED_DRIVER_STORED)
                     try:
-                        self.assertEqual(started_environment(program.process.pid).get(b"QT_QPA_PLATFORM"),
-                                         extra.get("QT_QPA_PLATFORM", "").encode() or None,
-                                         "started with the platform the case names, and no other")
                         deadline = time.time() + 10
                         windows = []
                         while time.time() < deadline and not windows and on_x:
@@ -134,6 +132,9 @@ class Platforms(unittest.TestCase):
                             time.sleep(2)
                             windows = session.x_windows("Quibbler")
                         self.assertIsNone(program.process.poll(), "the program runs")
+                        self.assertEqual(started_environment(program.process.pid).get(b"QT_QPA_PLATFORM"),
+                                         extra.get("QT_QPA_PLATFORM", "").encode() or None,
+                                         "started with the platform the case names, and no other")
                         self.assertEqual(bool(windows), on_x, "its window is an X window, through XWayland")
                     finally:
                         program.stop()
