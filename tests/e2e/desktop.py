@@ -146,11 +146,13 @@ def remove(path):
 class WindowManager:
     """A window manager on a Display, ready once it has claimed the screen; "none"
     starts nothing. Each runs with a home folder of its own, so no user's settings
-    reach it; xfwm4 reads its settings over D-Bus and gets a session bus of its own."""
+    reach it; xfwm4 and mutter (GNOME's, here as an X11 window manager) talk D-Bus
+    and get a session bus of their own."""
 
     COMMANDS = {
         "openbox": ["openbox", "--sm-disable"],
         "xfwm4": ["dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"],
+        "mutter": ["dbus-run-session", "--", "mutter", "--x11", "--replace", "--sm-disable"],
     }
     NAMES = ("none", *COMMANDS)
 

@@ -1,4 +1,4 @@
-"""The installed program on the desktops people use: under openbox, under xfwm4 and
+"""The installed program on the desktops people use: under openbox, xfwm4, mutter and
 with no window manager, each on its own Xvfb. Each case runs under each window
 manager: the dark device before Play, the keyboard after Play and around the key
 settings dialog, and every close and minimise a window manager offers on the
@@ -169,7 +169,7 @@ class WindowManagerRequests(DesktopCase):
     """Close and minimise asked of the window manager, as its buttons (shown on
     dialogs that ask for none) do. Without a window manager nobody offers them."""
 
-    WITH_BUTTONS = ("openbox", "xfwm4")
+    WITH_BUTTONS = ("openbox", "xfwm4", "mutter")
 
     def test_start_dialog_close_is_quit_and_its_minimise_is_undone(self):
         def case(d, program, wm):
