@@ -3,6 +3,7 @@
 #include "keys/KeyChoiceTable.h"
 #include "keys/KeyboardInput.h"
 #include "device/Edges.h"
+#include "windows/DialogStates.h"
 
 #include <QCloseEvent>
 #include <QAbstractItemView>
@@ -170,6 +171,9 @@ void TKeysForm::buildControls()
         list->addItems(choices);
         lists_[n] = list;
         list->installEventFilter(this);
+        // An open list is a window of its own with its own key handling; the
+        // dialog sees its keys first (a filter installed later runs earlier).
+        list->view()->installEventFilter(this);
     }
 
     acceptButton_ = new QPushButton(QStringLiteral("- ACCEPT -"), this);
@@ -243,9 +247,8 @@ bool TKeysForm::event(QEvent* event)
     return QWidget::event(event);
 }
 
-// The dialog sees every key before its controls do, so Enter and Escape work
-// wherever the focus is. An open drop-down list is a window of its own and takes
-// Enter and Escape first, to pick an item or to close itself.
+// The dialog sees every key before its controls do, open lists included, so
+// Enter and Escape work wherever the focus is.
 bool TKeysForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && handleKey(static_cast<const QKeyEvent&>(*event)))
@@ -292,13 +295,24 @@ void TKeysForm::cancel()
 
 void TKeysForm::leave()
 {
+    for (int n = 1; n <= kBindingCount; ++n)
+        lists_[n]->hidePopup();
     if (mainWindow_)
         mainWindow_->setEnabled(true);
     hide();
 }
 
-// A close asked of the window manager (there is no close box, but Alt+F4 still
-// works on most desktops) cancels, so the main window never stays disabled.
+// Without a minimise box: a window manager's minimise (which may take the main
+// window with it) is undone, so nothing stays hidden or disabled.
+void TKeysForm::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    keepDialogNormal(*this, *event, mainWindow_ ? mainWindow_->window() : nullptr);
+}
+
+// A close asked of the window manager (there is no close box, but some window
+// managers show one anyway, and Alt+F4 works on most) cancels, so the main
+// window never stays disabled.
 void TKeysForm::closeEvent(QCloseEvent* event)
 {
     cancel();

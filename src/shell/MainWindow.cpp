@@ -92,7 +92,11 @@ void openWithShell(const QString& relativeName)
 
 } // namespace
 
-void TForm1::requestEnd() { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); }
+void TForm1::requestEnd()
+{
+    endRequested_ = true;
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
 
 TForm1::TForm1(QString configPath) : configPath_(std::move(configPath))
 {
@@ -340,6 +344,14 @@ void TForm1::PlaceMainWindow()
     move(quibbler::PlaceMainWindow(state().IsFullscreen, screenSize(), size()));
 }
 
+void TForm1::showPlaced()
+{
+    PlaceMainWindow();
+    show();
+    raise();
+    activateWindow();
+}
+
 void TForm1::SwitchPresentation()
 {
     DeviceState& s = state();
@@ -477,6 +489,14 @@ bool TForm1::event(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::WindowActivate:
+        // A click on the face while the key settings dialog holds it disabled
+        // activates this window on some desktops (and always without a window
+        // manager): the keyboard goes back to the dialog.
+        if (!isEnabled() && keys_ && keys_->isVisible())
+            QTimer::singleShot(0, keys_, [keys = keys_] {
+                if (keys && keys->isVisible())
+                    keys->activateWindow();
+            });
         if (state().SplashPending) {
             state().SplashPending = false;
             if (showSplash_)

@@ -65,6 +65,10 @@ public:
     const QString& configPath() const { return configPath_; }
 
     void PlaceMainWindow();
+    // Play: the window is mapped only now, placed, in front and with the keyboard.
+    // Until then it is not on the screen at all, whatever a window manager does
+    // with a mapped window, so the dark device takes no input.
+    void showPlaced();
     void SwitchPresentation();
     void setSplashMenuTick(bool ticked);
     void applyButtonHints(const ButtonHints& hints);
@@ -72,8 +76,11 @@ public:
     QAction* menuAction(MenuItem item) const { return actions_[static_cast<std::size_t>(item)]; }
     const GameMenu& gameMenu() const { return *gameMenu_; }
 
-    // Asks the application to end as soon as its event loop runs.
-    static void requestEnd();
+    // Asks the application to end as soon as its event loop runs; main() also
+    // looks at endRequested() before it enters the loop, since a request made
+    // while a message box ran its own loop is gone by then.
+    void requestEnd();
+    bool endRequested() const { return endRequested_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -130,6 +137,7 @@ private:
     QImage frame_;
     QRegion pending_;
     bool flushQueued_ = false;
+    bool endRequested_ = false;
 
     // The picture that took the last left press keeps the pointer until the release.
     Id captured_ = Id::None;

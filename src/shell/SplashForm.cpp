@@ -6,8 +6,11 @@
 #include "shell/MainWindow.h"
 #include "skin/Presentation.h"
 #include "windows/BuiltInArt.h"
+#include "windows/DialogStates.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -18,6 +21,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
+
+#include <utility>
 
 namespace quibbler {
 
@@ -66,10 +71,9 @@ QLabel* pictureButton(QWidget* parent, QRect box, const QImage& picture, Qt::Cur
     return b;
 }
 
-bool isLeftRelease(QEvent* event)
+bool isLeft(const QEvent& event, QEvent::Type type)
 {
-    return event->type() == QEvent::MouseButtonRelease &&
-           static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    return event.type() == type && static_cast<const QMouseEvent&>(event).button() == Qt::LeftButton;
 }
 
 } // namespace
@@ -103,6 +107,9 @@ TSplashForm::TSplashForm(TForm1& main)
         cb_sound->addItem(QString::fromLatin1(d.text));
     cb_sound->setMaxVisibleItems(3);
     cb_sound->installEventFilter(this);
+    // The open list is a window of its own with its own key handling; the dialog
+    // sees its keys first (a filter installed later runs earlier).
+    cb_sound->view()->installEventFilter(this);
 
     btn_play = pictureButton(this, {116, 340, 107, 30}, art::playButton(true), Qt::PointingHandCursor);
     btn_play->setObjectName(QStringLiteral("btn_play"));
@@ -139,7 +146,10 @@ TSplashForm::TSplashForm(TForm1& main)
     }
     move(centredOnPrimaryScreen(size()));
     applyPlayButtonRule();
+    // The main window is not on the screen yet: the dialog takes the keyboard itself.
     show();
+    raise();
+    activateWindow();
 }
 
 bool TSplashForm::splashTicked() const { return chb_splashscreen->isChecked(); }
@@ -170,13 +180,14 @@ void TSplashForm::Play()
                               QStringLiteral("Sound folder unproperly installed. Please reinstall the game."));
         store.writeInteger("SoundMode", -1);
         store.writeBool("SplashScreen", true);
-        TForm1::requestEnd();
+        main_.requestEnd();
         return;
     }
     store.writeBool("SplashScreen", chb_splashscreen->isChecked());
     main_.setSplashMenuTick(chb_splashscreen->isChecked());
-    main_.PlaceMainWindow();
+    main_.showPlaced();
     main_.device().enterMode(0);
+    cb_sound->hidePopup();
     hide();
 }
 
@@ -200,7 +211,7 @@ bool TSplashForm::handleKey(const QKeyEvent& event)
         return true;
     }
     if (code == 27) {
-        TForm1::requestEnd();
+        main_.requestEnd();
         return true;
     }
     return false;
@@ -210,18 +221,29 @@ bool TSplashForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && handleKey(*static_cast<QKeyEvent*>(event)))
         return true;
-    if (isLeftRelease(event)) {
-        const QString name = watched->objectName();
-        if (name == QLatin1String("btn_play") && playEnabled())
-            Play();
-        else if (name == QLatin1String("la_website_2"))
-            openUrl(QUrl(identity::kWebsiteUrl));
-        else if (name == QLatin1String("la_email_2"))
-            openUrl(QUrl(QStringLiteral("mailto:") + identity::kEmail));
-        else if (name == QLatin1String("btn_tipjar"))
-            openUrl(QUrl(identity::kDonationUrl));
+    // A click is a left press and a release over the same control.
+    if (isLeft(*event, QEvent::MouseButtonPress) || isLeft(*event, QEvent::MouseButtonDblClick))
+        pressed_ = watched;
+    if (isLeft(*event, QEvent::MouseButtonRelease)) {
+        const auto* control = qobject_cast<QWidget*>(watched);
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        if (std::exchange(pressed_, nullptr) == watched && control && control->rect().contains(at))
+            clicked(*watched);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TSplashForm::clicked(const QObject& control)
+{
+    const QString name = control.objectName();
+    if (name == QLatin1String("btn_play") && playEnabled())
+        Play();
+    else if (name == QLatin1String("la_website_2"))
+        openUrl(QUrl(identity::kWebsiteUrl));
+    else if (name == QLatin1String("la_email_2"))
+        openUrl(QUrl(QStringLiteral("mailto:") + identity::kEmail));
+    else if (name == QLatin1String("btn_tipjar"))
+        openUrl(QUrl(identity::kDonationUrl));
 }
 
 void TSplashForm::keyPressEvent(QKeyEvent* event)
@@ -235,6 +257,21 @@ bool TSplashForm::event(QEvent* event)
     if (event->type() == QEvent::WindowActivate)
         cb_sound->setFocus();
     return QWidget::event(event);
+}
+
+void TSplashForm::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    keepDialogNormal(*this, *event);
+}
+
+// The dialog has no close box, but a window manager may offer one (or Alt+F4):
+// closing it is Quit, never a program without a window.
+void TSplashForm::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    if (!played_)
+        main_.requestEnd();
 }
 
 void TSplashForm::paintEvent(QPaintEvent*)

@@ -35,17 +35,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void applyPlayButtonRule();
     bool handleKey(const QKeyEvent& event);
+    void clicked(const QObject& control);
 
     TForm1& main_;
     QComboBox* cb_sound = nullptr;
     QCheckBox* chb_splashscreen = nullptr;
     QLabel* btn_play = nullptr;
     QLabel* btn_play_disabled = nullptr;
+    const QObject* pressed_ = nullptr;  // the control under the last left press, until its release
     bool played_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include "keys/KeysForm.h"
 #include "shell/CommandLine.h"
 #include "shell/DataFolder.h"
+#include "shell/DesktopPlatform.h"
 #include "shell/GeneratedPictures.h"
 #include "shell/MainWindow.h"
 #include "shell/SplashForm.h"
@@ -49,6 +50,7 @@ int main(int argc, char* argv[])
     if (const std::optional<int> status = answerCommandLine(argc, argv, request))
         return *status;
 
+    chooseDesktopPlatform();  // the windowing platform and the scaling are fixed by the application object
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);  // the main window's close ends the program
     QGuiApplication::setDesktopFileName(QStringLiteral("quibbler-sim"));
@@ -74,9 +76,10 @@ int main(int argc, char* argv[])
     form1.setSplashTickSource([&splash] { return splash.splashTicked(); });
     form1.setSplashShower([&splash] { splash.showAgain(); });
 
-    // A shown main window becomes the active one, as desktops do; without a window
-    // manager nobody else would activate it.
-    form1.show();
-    form1.activateWindow();
+    // The main window comes on the screen with Play (at once when the start dialog
+    // confirmed itself). An end asked for by now (a fatal start-up error, whose
+    // message box ran an event loop of its own) ends the program here.
+    if (form1.endRequested())
+        return 0;
     return QApplication::exec();
 }

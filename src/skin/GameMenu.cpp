@@ -65,16 +65,19 @@ void GameMenu::removeRows()
         if (!row)
             continue;
         row->hide();
-        // A row whose own event closes the menu is still on the stack: destroy it later.
-        if (handlingRowEvent_ > 0)
-            row->deleteLater();
-        else
-            delete row.data();
+        // The rows disappear at once. One of them may be taking part in the event
+        // that closes the menu (its own release, or a right press passed on to the
+        // window's context menu), so they are destroyed once that event is over.
+        row->deleteLater();
     }
     rows_.clear();
 }
 
-void GameMenu::la_menu_itemMouseEnter(GameMenuRow& row) { row.setAutoFillBackground(true); }
+void GameMenu::la_menu_itemMouseEnter(GameMenuRow& row)
+{
+    if (row.isEnabled())
+        row.setAutoFillBackground(true);
+}
 
 void GameMenu::la_menu_itemMouseLeave(GameMenuRow& row) { row.setAutoFillBackground(false); }
 
@@ -97,7 +100,9 @@ GameMenuRow::GameMenuRow(QWidget& parent, GameMenu& menu, QAction* item, int ind
     colours.setColor(QPalette::WindowText, Qt::white);
     setPalette(colours);
     if (!item || item->isSeparator()) {
-        setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        // An empty gap with no events: the pointer and the buttons act on the
+        // window beneath, as anywhere else on the panel.
+        setAttribute(Qt::WA_TransparentForMouseEvents, true);
         setEnabled(false);
         return;
     }
@@ -123,6 +128,11 @@ void GameMenuRow::leaveEvent(QEvent* event)
 
 void GameMenuRow::mousePressEvent(QMouseEvent* event)
 {
+    // A right press belongs to the window: its context menu, which closes the panel.
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
     pressed_ = true;
     event->accept();
 }
@@ -133,12 +143,10 @@ void GameMenuRow::mouseReleaseEvent(QMouseEvent* event)
     if (!pressed_)
         return;
     pressed_ = false;
-    menu_.handlingRowEvent_++;
     // The command runs first, and only when the release is over the row.
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && item_)
         item_->trigger();
     menu_.la_menu_itemMouseUp(*this, event->button());
-    menu_.handlingRowEvent_--;
 }
 
 } // namespace quibbler

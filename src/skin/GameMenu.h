@@ -48,7 +48,6 @@ public:
     void la_menu_itemMouseUp(GameMenuRow& row, Qt::MouseButton button);
 
 private:
-    friend class GameMenuRow;
     void removeRows();
 
     QWidget& window_;
@@ -56,7 +55,6 @@ private:
     bool& open_;
     GameMenuItemList items_{};
     std::vector<QPointer<GameMenuRow>> rows_;
-    int handlingRowEvent_ = 0;  // rows closed from their own event are destroyed afterwards
 };
 
 // One row of the panel: text rows take the pointer; separators are empty gaps.

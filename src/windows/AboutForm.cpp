@@ -4,6 +4,7 @@
 #include "keys/KeyboardInput.h"
 #include "shell/Identity.h"
 #include "windows/BuiltInArt.h"
+#include "windows/DialogStates.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -136,6 +137,14 @@ void TAboutForm::keyPressEvent(QKeyEvent* event)
         close();
     else
         QWidget::keyPressEvent(event);
+}
+
+// Its only border icon is the close box: a minimise or maximise offered by the
+// window manager anyway is undone.
+void TAboutForm::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    keepDialogNormal(*this, *event);
 }
 
 bool TAboutForm::eventFilter(QObject* watched, QEvent* event)

@@ -5,6 +5,7 @@ import configparser
 import os
 import select
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -156,3 +157,98 @@ def install_system(build_dir, prefix, destdir=None):
 
 def remove(path):
     shutil.rmtree(path, ignore_errors=True)
+
+
+class WindowManager:
+    """A window manager on a Display, ready once it has claimed the screen; "none"
+    starts nothing. Each runs with a home folder of its own, so no user's settings
+    reach it; xfwm4 and mutter (GNOME's, here as an X11 window manager) talk D-Bus
+    and get a session bus of their own."""
+
+    COMMANDS = {
+        "openbox": ["openbox", "--sm-disable"],
+        "xfwm4": ["dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"],
+        "mutter": ["dbus-run-session", "--", "mutter", "--x11", "--replace", "--sm-disable"],
+    }
+    NAMES = ("none", *COMMANDS)
+
+    def __init__(self, display, name, timeout=20):
+        self.display, self.name = display, name
+        self.process = None
+        if name == "none":
+            return
+        self.home = tempfile.mkdtemp(prefix="quibbler-e2e-wm-")
+        env = dict(display.env, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                   XDG_CACHE_HOME=os.path.join(self.home, ".cache"), XDG_DATA_HOME=os.path.join(self.home, ".local"))
+        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        self.process = subprocess.Popen(self.COMMANDS[name], env=env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL, start_new_session=True)
+        deadline = time.time() + timeout
+        while not self.running():
+            if time.time() > deadline or self.process.poll() is not None:
+                self.close()
+                raise RuntimeError(f"{name} did not start")
+            time.sleep(0.05)
+
+    def running(self):
+        """The window manager's check window names it (EWMH), so it manages the screen."""
+        out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.display.env,
+                             capture_output=True, text=True).stdout
+        if "window id #" not in out:
+            return False
+        check = out.split("#")[-1].strip().split(",")[0]
+        name = subprocess.run(["xprop", "-id", check, "_NET_WM_NAME"], env=self.display.env,
+                              capture_output=True, text=True).stdout
+        return "=" in name
+
+    def close(self):
+        if self.process is None:
+            return
+        if self.process.poll() is None:
+            os.killpg(self.process.pid, signal.SIGTERM)
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.process.pid, signal.SIGKILL)
+                self.process.wait()
+        remove(self.home)
+
+
+def program_windows(display, pid):
+    """The program's windows that are on the screen (mapped), found by its process id."""
+    return display.xdotool("search", "--onlyvisible", "--pid", pid).split()
+
+
+def wm_close(display, window):
+    """A close asked of the window manager, as its close box or Alt+F4 does."""
+    subprocess.run(["wmctrl", "-i", "-c", window], env=display.env, check=False)
+
+
+def wm_minimise(display, window):
+    subprocess.run(["xdotool", "windowminimize", window], env=display.env, check=False)
+
+
+def wm_maximise(display, window):
+    subprocess.run(["wmctrl", "-i", "-r", window, "-b", "add,maximized_vert,maximized_horz"], env=display.env,
+                   check=False)
+
+
+def window_state(display, window):
+    """The ICCCM state of a window: "Normal", "Iconic", or "" when it is withdrawn."""
+    out = subprocess.run(["xprop", "-id", window, "WM_STATE"], env=display.env, capture_output=True,
+                         text=True).stdout
+    for line in out.splitlines():
+        if "window state:" in line:
+            return line.split(":", 1)[1].strip()
+    return ""
+
+
+def client_geometry(display, window):
+    """A window's client area on the screen (x, y, width, height). Unlike xdotool's,
+    right under reparenting window managers too."""
+    out = subprocess.run(["xwininfo", "-id", window], env=display.env, capture_output=True, text=True).stdout
+    values = {}
+    for line in out.splitlines():
+        key, _, value = line.strip().partition(":")
+        values[key] = value.strip()
+    return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))

@@ -175,18 +175,51 @@ TEST_F(KeysFormTest, EscapeCancelsButTheSelectionStaysForTheNextOpening)
     EXPECT_FALSE(acceptButton().isEnabled());
 }
 
-TEST_F(KeysFormTest, EscapeOnAnOpenListClosesTheListFirst)
+// The dialog handles Enter and Escape whatever has the focus, an open list too.
+TEST_F(KeysFormTest, EnterAndEscapeOnAnOpenListAreTheDialogs)
+{
+    const struct {
+        const char* what;
+        Qt::Key key;
+        bool duplicate;
+        bool stored;
+        bool open;
+    } cases[] = {
+        {"Escape cancels", Qt::Key_Escape, false, false, false},
+        {"Enter accepts", Qt::Key_Return, false, true, false},
+        {"Enter with a duplicate does nothing", Qt::Key_Return, true, false, true},
+    };
+    for (const auto& c : cases) {
+        store.writes.clear();
+        choose(1, c.duplicate ? 3 : 2);
+        form.openCentred();
+        list(2).showPopup();
+        ASSERT_TRUE(list(2).view()->isVisible());
+
+        QTest::keyClick(list(2).view(), c.key);
+        EXPECT_EQ(form.isVisible(), c.open) << c.what;
+        EXPECT_EQ(!store.writes.empty(), c.stored) << c.what;
+        EXPECT_EQ(mainWindow.isEnabled(), !c.open) << c.what;
+        if (!c.open)
+            EXPECT_FALSE(list(2).view()->isVisible()) << c.what;
+        list(2).hidePopup();
+        QTest::keyClick(&form, Qt::Key_Escape);
+    }
+}
+
+// A window manager that offers a minimise box anyway: the minimise is undone, for
+// the dialog and for the main window it took along.
+TEST_F(KeysFormTest, AMinimiseIsUndone)
 {
     form.openCentred();
-    list(2).showPopup();
-    ASSERT_TRUE(list(2).view()->isVisible());
-
-    QTest::keyClick(list(2).view(), Qt::Key_Escape);
-    EXPECT_FALSE(list(2).view()->isVisible());
+    mainWindow.setWindowState(Qt::WindowMinimized);
+    form.setWindowState(Qt::WindowMinimized);
+    QTest::qWait(0);
+    QApplication::processEvents();
+    EXPECT_FALSE(form.windowState() & Qt::WindowMinimized);
+    EXPECT_FALSE(mainWindow.windowState() & Qt::WindowMinimized);
     EXPECT_TRUE(form.isVisible());
-
-    QTest::keyClick(&list(2), Qt::Key_Escape);
-    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(mainWindow.isEnabled()) << "still open";
 }
 
 TEST_F(KeysFormTest, ClosingTheWindowCancels)

@@ -4,14 +4,17 @@
 #include "ShellFixture.h"
 #include "shell/SplashForm.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -142,6 +145,102 @@ TEST(StartDialog, MissingGameoverSoundShowsTheErrorAndForgetsTheDriver)
     EXPECT_EQ(f.stored("SplashScreen"), QLatin1String("1"));
     EXPECT_FALSE(f.window().panel().visible(Id::im_panel_bell)) << "the device never switches on";
     EXPECT_TRUE(endRequested());
+}
+
+// The dialog handles every key itself, also while its list is dropped down.
+TEST(StartDialog, KeysOnTheOpenListAreTheDialogs)
+{
+    const struct {
+        const char* what;
+        Qt::Key key;
+        const char* text;
+        bool played;
+        bool ended;
+    } cases[] = {
+        {"Escape quits", Qt::Key_Escape, "", false, true},
+        {"Enter plays", Qt::Key_Return, "", true, false},
+        {"1 plays", Qt::Key_1, "1", true, false},
+    };
+    for (const auto& c : cases) {
+        ShellFixture f("[General]\nSoundMode=2\n");
+        f.create();
+        TSplashForm splash(f.window());
+        driverList(splash).showPopup();
+        ASSERT_TRUE(driverList(splash).view()->isVisible());
+        QTest::keyClick(driverList(splash).view(), c.key, Qt::NoModifier);
+        EXPECT_EQ(splash.isVisible(), !c.played) << c.what;
+        EXPECT_EQ(f.window().panel().visible(Id::im_panel_bell), c.played) << c.what;
+        if (c.played)
+            EXPECT_FALSE(driverList(splash).view()->isVisible()) << c.what;
+        EXPECT_EQ(f.window().endRequested(), c.ended) << c.what;
+        driverList(splash).hidePopup();
+    }
+}
+
+// A click is a left press and a release over the same control.
+TEST(StartDialog, PlayAndTheTipJarRunOnlyWhenReleasedOverThem)
+{
+    const struct {
+        const char* control;
+        QPoint release;
+        bool runs;
+    } cases[] = {
+        {"btn_play", {50, 15}, true},
+        {"btn_play", {50, 45}, false},
+        {"btn_play", {-10, 15}, false},
+        {"btn_tipjar", {50, 15}, true},
+        {"btn_tipjar", {120, 15}, false},
+        {"la_website_2", {20, 7}, true},
+        {"la_website_2", {20, 30}, false},
+    };
+    for (const auto& c : cases) {
+        ShellFixture f("[General]\nSoundMode=2\n");
+        f.create();
+        TSplashForm splash(f.window());
+        QList<QUrl> opened;
+        splash.openUrl = [&opened](const QUrl& url) { opened << url; };
+        auto* control = splash.findChild<QWidget*>(QLatin1String(c.control));
+        ASSERT_NE(control, nullptr) << c.control;
+        QTest::mousePress(control, Qt::LeftButton, {}, {20, 7});
+        QTest::mouseRelease(control, Qt::LeftButton, {}, c.release);
+        const bool ran = QLatin1String(c.control) == QLatin1String("btn_play") ? !splash.isVisible()
+                                                                              : !opened.isEmpty();
+        EXPECT_EQ(ran, c.runs) << c.control << " released at " << c.release.x() << "," << c.release.y();
+    }
+}
+
+// The window manager's close and minimise, offered by some whatever the dialog asks.
+TEST(StartDialog, TheWindowManagersCloseQuitsAndItsMinimiseIsUndone)
+{
+    ShellFixture f("[General]\nSoundMode=2\n");
+    f.create();
+    TSplashForm splash(f.window());
+    splash.setWindowState(Qt::WindowMinimized);
+    QTest::qWait(0);
+    QApplication::processEvents();
+    EXPECT_FALSE(splash.windowState() & Qt::WindowMinimized);
+    EXPECT_TRUE(splash.isVisible());
+    EXPECT_FALSE(f.window().endRequested());
+
+    QCloseEvent close;
+    QApplication::sendEvent(&splash, &close);  // as the window manager's close request arrives
+    EXPECT_TRUE(f.window().endRequested());
+    EXPECT_TRUE(endRequested());
+}
+
+// The main window is not on the screen before Play, so the dark device takes no
+// input whatever a window manager does with mapped windows; Play puts it on the
+// screen, in front, with the keyboard.
+TEST(StartDialog, TheMainWindowIsMappedOnlyByPlay)
+{
+    ShellFixture f("[General]\nSoundMode=2\n");
+    f.create();
+    TSplashForm splash(f.window());
+    EXPECT_FALSE(f.window().isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&splash));
+    press(splash, Qt::Key_Return);
+    EXPECT_TRUE(f.window().isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&f.window()));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "ShellFixture.h"
 
+#include "keys/KeysForm.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -282,6 +284,84 @@ TEST(GameMenu, RowsMirrorTheItemsAtEachOpening)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     click(w, {18, 16});
     EXPECT_EQ(w.gameMenu().rows().at(10)->text(), QLatin1String("   Display splash screen at startup"));
+}
+
+// Presses through the window system, as a real pointer does: the press goes to the
+// row under the pointer and on to the window when the row does not take it.
+TEST(GameMenu, ARightClickAnywhereOnThePanelOpensTheContextMenuAndClosesIt)
+{
+    const struct {
+        const char* what;
+        QPoint at;
+    } cases[] = {
+        {"on a separator row", {100, 5 * 32 + 16}},
+        {"on a text row", {100, 2 * 32 + 16}},
+        {"on the header beside the symbol", {100, 16}},
+    };
+    for (const auto& c : cases) {
+        ShellFixture f;
+        f.create();
+        TForm1& w = f.window();
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        click(w, {18, 16});
+        ASSERT_TRUE(f.state().GameMenuOpen);
+        QTest::mouseClick(w.windowHandle(), Qt::RightButton, {}, c.at);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(f.state().GameMenuOpen) << c.what;
+        EXPECT_TRUE(w.findChildren<QLabel*>().isEmpty()) << c.what;
+        bool menuShown = false;
+        for (QWidget* popup : QApplication::topLevelWidgets())
+            if (qobject_cast<QMenu*>(popup) && popup->isVisible()) {
+                menuShown = true;
+                popup->close();
+            }
+        EXPECT_TRUE(menuShown) << c.what;
+    }
+}
+
+TEST(GameMenu, OnlyTextRowsLightUnderThePointer)
+{
+    ShellFixture f;
+    f.create();
+    TForm1& w = f.window();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    click(w, {18, 16});
+    const auto rows = w.gameMenu().rows();
+    ASSERT_EQ(rows.size(), 13U);
+    QTest::mouseMove(w.windowHandle(), {400, 400});
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const QPoint centre = rows[i]->geometry().center();
+        QTest::mouseMove(w.windowHandle(), centre);
+        QApplication::processEvents();
+        const bool separator = rows[i]->text().isEmpty();
+        EXPECT_EQ(rows[i]->autoFillBackground(), !separator) << "row " << i + 1;
+        EXPECT_EQ(w.childAt(centre) == rows[i], !separator) << "row " << i + 1;
+    }
+}
+
+// While the key settings dialog holds the main window disabled, a click on the
+// face may activate the main window (any X11 desktop without click-to-focus,
+// and always without a window manager): the keyboard goes back to the dialog.
+TEST(MainWindow, ActivatedWhileTheKeyDialogIsOpenItHandsTheKeyboardBack)
+{
+    ShellFixture f("[General]\nFullscreenMode=0\n");
+    f.create();
+    TForm1& w = f.window();
+    TKeysForm keys(w.bindings(), w.store(), &w, [](const ButtonHints&) {});
+    w.attachWindows(nullptr, &keys, nullptr);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.runCommand(MenuItem::pm_7_keys);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&keys));
+    w.activateWindow();
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activeWindow(), &keys);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(keys.isVisible()) << "Escape reaches the dialog";
+    EXPECT_TRUE(w.isEnabled());
 }
 
 } // namespace
