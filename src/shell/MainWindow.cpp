@@ -280,7 +280,7 @@ void TForm1::renderWholeFrame()
     frame_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
     {
         QPainter painter(&frame_);
-        paintFace(painter, panel_, frame_.rect(), look_.colour);
+        paintFace(painter, panel_, frame_.rect(), look_.colour, look_.unlitSegments);
     }
     pending_ = QRegion();
     updateMask();
@@ -309,7 +309,7 @@ void TForm1::flushChanges()
     QPainter painter(&frame_);
     for (const QRect& r : dirty) {
         const QImage before = look_.colourKey ? frame_.copy(r).createMaskFromColor(key, Qt::MaskInColor) : QImage();
-        paintFace(painter, panel_, r, look_.colour);
+        paintFace(painter, panel_, r, look_.colour, look_.unlitSegments);
         if (look_.colourKey && frame_.copy(r).createMaskFromColor(key, Qt::MaskInColor) != before)
             outlineChanged = true;
     }

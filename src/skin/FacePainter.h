@@ -4,6 +4,12 @@
 // corner and cut at the box; the set button is stretched to its box; the
 // backdrop covers the window, centred or stretched. Transparency is part of
 // each picture already (the loader applies the format's rule).
+//
+// A skin may ask for the faint unlit segments of a real LCD: with an opacity
+// above 0, every hidden segment of the LCD (play field, indicators, miss marks)
+// is drawn at that opacity, and every digit cell shows the 8 of its glyph set
+// so, all of them just above the device picture and so under every lit segment.
+// Buttons, the overlay, the backdrop and the logo never take part.
 
 #include "panel/Panel.h"
 
@@ -14,6 +20,12 @@ class QPainter;
 
 namespace quibbler {
 
-void paintFace(QPainter& painter, const Panel& panel, const QRect& area, const QColor& windowColour);
+// `unlitPercent`: opacity of the unlit segments, 0 (none, the plain face) to 100.
+void paintFace(QPainter& painter, const Panel& panel, const QRect& area, const QColor& windowColour,
+               int unlitPercent = 0);
+
+// Whether the component is one of the LCD's own segments (number glyphs, which are
+// never shown themselves, are not).
+bool isLcdSegment(Id id);
 
 } // namespace quibbler

@@ -4,6 +4,8 @@
 #include "skin/Pictures.h"
 #include "skin/SkinValues.h"
 
+#include <algorithm>
+
 namespace quibbler {
 
 namespace {
@@ -196,6 +198,7 @@ SkinLoadOutcome LoadGameSkin(Panel& panel, WindowLook& window, bool isFullscreen
     const QString skinDir = directoryFromText(ini.readString(kCommon, u"SkinDir", QStringLiteral("Graphics\\Skin\\")));
     window.clientHeight = clientSide(ini.readInteger(kCommon, u"GameHeight", 656));
     window.clientWidth = clientSide(ini.readInteger(kCommon, u"GameWidth", 317));
+    window.unlitSegments = std::clamp(ini.readInteger(kCommon, u"UnlitSegments", 0), 0, 100);
 
     if (isFullscreen)
         loadFullscreen(context, source.screen);

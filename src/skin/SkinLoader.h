@@ -25,6 +25,7 @@ struct WindowLook {              // what a load leaves for the main window itsel
     bool colourKey = true;       // colour-key transparency on
     QColor keyColour = Qt::white;
     QPoint gameOffset;           // GameOffset
+    int unlitSegments = 0;       // opacity in percent of the LCD's unlit segments; 0: none
 };
 
 struct SkinSource {
