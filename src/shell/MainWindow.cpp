@@ -338,6 +338,7 @@ void TForm1::paintEvent(QPaintEvent* event)
 void TForm1::PlaceMainWindow()
 {
     move(quibbler::PlaceMainWindow(state().IsFullscreen, screenSize(), size()));
+    gamepad_.start();
 }
 
 void TForm1::SwitchPresentation()
@@ -463,6 +464,16 @@ void TForm1::keyReleaseEvent(QKeyEvent* event)
     if (n >= 1 && n <= 5)
         (device_.get()->*(kButtons[static_cast<std::size_t>(n - 1)].up))();
     QWidget::keyReleaseEvent(event);
+}
+
+// A controller's buttons work the device as the bound keys do; while the key dialog
+// holds the window's input, only releases get through.
+void TForm1::gamepadButton(int binding, bool down)
+{
+    if (binding < 1 || binding > 5 || (down && !isEnabled()))
+        return;
+    const ButtonOps& b = kButtons[static_cast<std::size_t>(binding - 1)];
+    (device_.get()->*(down ? b.down : b.up))();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

@@ -6,6 +6,7 @@
 
 #include "device/Device.h"
 #include "keys/ButtonHints.h"
+#include "keys/Gamepad.h"
 #include "keys/KeyBindings.h"
 #include "panel/Panel.h"
 #include "shell/QtTimers.h"
@@ -71,6 +72,7 @@ public:
     void runCommand(MenuItem item);
     QAction* menuAction(MenuItem item) const { return actions_[static_cast<std::size_t>(item)]; }
     const GameMenu& gameMenu() const { return *gameMenu_; }
+    Gamepad& gamepad() { return gamepad_; }
 
     // Asks the application to end as soon as its event loop runs.
     static void requestEnd();
@@ -103,6 +105,7 @@ private:
     QPoint handlePosition(Id handle, QPointF globalPos) const;
     QSize screenSize() const;
     void moveOffScreen();
+    void gamepadButton(int binding, bool down);
 
     const QString configPath_;
     Panel panel_;
@@ -130,6 +133,9 @@ private:
     QImage frame_;
     QRegion pending_;
     bool flushQueued_ = false;
+
+    // Game controllers, read from the moment the device is switched on.
+    Gamepad gamepad_{[this](int binding, bool down) { gamepadButton(binding, down); }};
 
     // The picture that took the last left press keeps the pointer until the release.
     Id captured_ = Id::None;
