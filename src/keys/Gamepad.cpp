@@ -12,6 +12,7 @@ namespace quibbler {
 namespace {
 
 // Where the kernel puts the nodes of input devices.
+const QString kDevices = QStringLiteral("/dev");
 const QString kInputDevices = QStringLiteral("/dev/input");
 constexpr int kReadEveryMs = 10;
 // After a device came or went: SDL is asked this often, this many times, since the
@@ -58,14 +59,26 @@ bool Gamepad::start()
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         return false;
     started_ = true;
-    if (QDir(kInputDevices).exists())
-        devices_.addPath(kInputDevices);
+    watchInputDevices();
     poll();  // the controllers attached already
     return true;
 }
 
+// Without any input device the folder may not exist yet: its parent is watched
+// until it appears.
+void Gamepad::watchInputDevices()
+{
+    if (QDir(kInputDevices).exists()) {
+        devices_.removePath(kDevices);
+        devices_.addPath(kInputDevices);
+    } else {
+        devices_.addPath(kDevices);
+    }
+}
+
 void Gamepad::search()
 {
+    watchInputDevices();
     searchesLeft_ = kSearches;
     searchTimer_.start();
 }

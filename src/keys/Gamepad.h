@@ -56,6 +56,7 @@ private:
 
     void open(int deviceIndex);
     void closeController(int instance);
+    void watchInputDevices();
     void search();
     void deliver(const std::optional<PadChange>& change);
 
