@@ -45,22 +45,62 @@ const QImage* unlitPicture(const Panel& panel, Id id)
     return panel.visible(id) ? nullptr : &panel[id].picture;
 }
 
-void paintUnlitSegments(QPainter& painter, const Panel& panel, const QRect& area, int percent)
+// Draws in face coordinates from here on, through the zoom (smoothly unless crisp).
+void zoomPainter(QPainter& painter, const FaceZoom& zoom)
+{
+    if (zoom.identity())
+        return;
+    painter.setTransform(zoom.transform());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !zoom.crisp());
+}
+
+void paintUnlitSegments(QPainter& painter, const Panel& panel, const QRect& area, int percent, const FaceLayout& layout)
 {
     painter.save();
     painter.setOpacity(percent / 100.0);
+    zoomPainter(painter, layout.skin);
     for (Id id : drawingOrder()) {
         if (!isLcdSegment(id))
             continue;
         const QImage* picture = unlitPicture(panel, id);
         const QRect box = rectOf(panel[id].box);
-        if (picture && !picture->isNull() && !box.isEmpty() && box.intersects(area))
+        if (picture && !picture->isNull() && !box.isEmpty() && layout.windowBox(id, panel[id].box).intersects(area))
             paintInBox(painter, box, *picture);
     }
     painter.restore();
 }
 
 } // namespace
+
+const FaceZoom& FaceLayout::of(Id id) const
+{
+    static const FaceZoom unmoved;
+    if (index(id) < kSkinPictureCount)
+        return skin;
+    if (id == Id::btn_game_menu_background || id == Id::btn_game_menu_top)
+        return menu;
+    return unmoved;
+}
+
+QRect FaceLayout::windowBox(Id id, const Box& box) const
+{
+    const QRect face = rectOf(box);
+    const FaceZoom& zoom = of(id);
+    return zoom.identity() ? face : zoom.toWindow(face);
+}
+
+Id hitTest(const Panel& panel, const FaceLayout& layout, QPoint window)
+{
+    if (layout.identity())
+        return panel.hitTest(window.x(), window.y());
+    const auto& order = drawingOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const Component& c = panel[*it];
+        if (c.visible && !c.box.empty() && layout.windowBox(*it, c.box).contains(window))
+            return *it;
+    }
+    return Id::None;
+}
 
 bool isLcdSegment(Id id)
 {
@@ -69,7 +109,8 @@ bool isLcdSegment(Id id)
            (i >= index(Id::im_hero_1_1) && i <= index(Id::im_item_top_3_5));
 }
 
-void paintFace(QPainter& painter, const Panel& panel, const QRect& area, const QColor& windowColour, int unlitPercent)
+void paintFace(QPainter& painter, const Panel& panel, const QRect& area, const QColor& windowColour, int unlitPercent,
+               const FaceLayout& layout)
 {
     painter.save();
     painter.setClipRect(area);
@@ -81,21 +122,28 @@ void paintFace(QPainter& painter, const Panel& panel, const QRect& area, const Q
     bool unlitDone = unlitPercent <= 0;
     for (Id id : drawingOrder()) {
         if (!unlitDone && info(id).drawPosition > unlitLayer) {
-            paintUnlitSegments(painter, panel, area, std::min(unlitPercent, 100));
+            paintUnlitSegments(painter, panel, area, std::min(unlitPercent, 100), layout);
             unlitDone = true;
         }
         const Component& c = panel[id];
         if (!c.visible || c.picture.isNull() || c.box.empty())
             continue;
         const QRect box = rectOf(c.box);
-        if (!box.intersects(area))
+        if (!layout.windowBox(id, c.box).intersects(area))
             continue;
+        const bool moved = !layout.of(id).identity();
+        if (moved) {
+            painter.save();
+            zoomPainter(painter, layout.of(id));
+        }
         if (id == Id::im_backdrop)
             paintBackdrop(painter, c);
         else if (c.stretch)
             painter.drawImage(box, c.picture);
         else
             paintInBox(painter, box, c.picture);
+        if (moved)
+            painter.restore();
     }
     painter.restore();
 }

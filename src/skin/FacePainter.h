@@ -12,6 +12,7 @@
 // Buttons, the overlay, the backdrop and the logo never take part.
 
 #include "panel/Panel.h"
+#include "skin/Zoom.h"
 
 #include <QColor>
 #include <QRect>
@@ -20,9 +21,27 @@ class QPainter;
 
 namespace quibbler {
 
+// Where the parts of a zoomed face land in the window: the skin's pictures (and the
+// unlit segments) through `skin`, the game menu's through `menu`; the backdrop and
+// the logo stay where the face has them. The default is the face as it is.
+struct FaceLayout {
+    FaceZoom skin;
+    FaceZoom menu;
+
+    const FaceZoom& of(Id id) const;
+    bool identity() const { return skin.identity() && menu.identity(); }
+    // The window pixels of the component's box.
+    QRect windowBox(Id id, const Box& box) const;
+};
+
 // `unlitPercent`: opacity of the unlit segments, 0 (none, the plain face) to 100.
+// `area` is in window coordinates.
 void paintFace(QPainter& painter, const Panel& panel, const QRect& area, const QColor& windowColour,
-               int unlitPercent = 0);
+               int unlitPercent = 0, const FaceLayout& layout = {});
+
+// The topmost visible component whose box, where the layout puts it, holds the
+// window point; Id::None if none does.
+Id hitTest(const Panel& panel, const FaceLayout& layout, QPoint window);
 
 // Whether the component is one of the LCD's own segments (number glyphs, which are
 // never shown themselves, are not).

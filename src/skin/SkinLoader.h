@@ -26,6 +26,8 @@ struct WindowLook {              // what a load leaves for the main window itsel
     QColor keyColour = Qt::white;
     QPoint gameOffset;           // GameOffset
     int unlitSegments = 0;       // opacity in percent of the LCD's unlit segments; 0: none
+    QSize gameSize{317, 656};    // "GameWidth" x "GameHeight": the device area
+    bool centredX = true;        // fullscreen: the device area is centred sideways
 };
 
 struct SkinSource {
