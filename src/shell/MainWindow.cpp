@@ -326,9 +326,10 @@ void TForm1::flushChanges()
             outlineChanged = true;
     }
     painter.end();
+    const QRegion shown = showZoomed(dirty);  // the mask of a zoomed window is made from it
     if (outlineChanged)
         updateMask();
-    update(showZoomed(dirty));
+    update(shown);
 }
 
 // --- Zoom ---------------------------------------------------------------------

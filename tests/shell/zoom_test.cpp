@@ -28,6 +28,19 @@ long long area(const QRegion& region)
     return pixels;
 }
 
+// The fixture's "Config.ini" with one text replaced, before the window is created.
+void editSkin(const ShellFixture& f, const QByteArray& from, const QByteArray& to)
+{
+    QFile config(f.skinFolder() + QStringLiteral("/Config.ini"));
+    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+    QByteArray ini = config.readAll();
+    config.close();
+    ASSERT_TRUE(ini.contains(from));
+    ini.replace(from, to);
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    config.write(ini);
+}
+
 void sendKey(QWidget& w, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString& text = {})
 {
     QKeyEvent event(type, key, modifiers, text);
@@ -150,6 +163,28 @@ TEST(Zoom, HundredPercentIsTheUnzoomedWindowAndWholeStepsRepeatPixels)
     EXPECT_EQ(w.mask(), plainMask);
 }
 
+// A segment over the see-through corner changes the outline while the device runs.
+TEST(Zoom, TheOutlineFollowsASegmentOverTheKeyColour)
+{
+    for (int percent : {100, 150, 200}) {
+        ShellFixture f(kWindowed);
+        editSkin(f, "[Image14]\nFilename=segment.png\nLeft=46\nTop=100",  // the Game A mark in the corner
+                 "[Image14]\nFilename=segment.png\nLeft=0\nTop=0");
+        f.create();
+        TForm1& w = f.window();
+        ASSERT_TRUE(w.setZoom(percent));
+        const QPoint inMark(7 * percent / 100, 7 * percent / 100);
+        EXPECT_FALSE(w.mask().contains(inMark)) << percent;
+        w.device().enterMode(0);  // lights the mark
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w.mask().contains(inMark)) << percent;
+        EXPECT_EQ(area(w.mask()), static_cast<long long>(w.width()) * w.height() -
+                                      (10 * percent / 100) * (10 * percent / 100) +
+                                      (8 * percent / 100) * (8 * percent / 100))
+            << percent;
+    }
+}
+
 TEST(Zoom, StoredValueAndItsKeys)
 {
     const struct {
@@ -202,14 +237,7 @@ TEST(Zoom, StoredValueAndItsKeys)
 TEST(Zoom, AZoomThatDoesNotFitTheScreenIsRefused)
 {
     ShellFixture f(kWindowed);
-    QFile config(f.skinFolder() + QStringLiteral("/Config.ini"));
-    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
-    QByteArray ini = config.readAll();
-    config.close();
-    ini.replace("GameHeight=200", "GameHeight=300");  // 400 % would be 1200 rows on an 800-row screen
-    ASSERT_TRUE(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    config.write(ini);
-    config.close();
+    editSkin(f, "GameHeight=200", "GameHeight=300");  // 300 % would be 900 rows on an 800-row screen
     f.create();
     TForm1& w = f.window();
     ASSERT_TRUE(w.setZoom(250));
@@ -223,10 +251,7 @@ TEST(Zoom, AZoomThatDoesNotFitTheScreenIsRefused)
 
     // Stored by hand larger than fits: the largest step that fits, the stored value kept.
     ShellFixture g(QByteArray(kWindowed) + "Zoom=400\n");
-    QFile other(g.skinFolder() + QStringLiteral("/Config.ini"));
-    ASSERT_TRUE(other.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    other.write(ini);
-    other.close();
+    editSkin(g, "GameHeight=200", "GameHeight=300");
     g.create();
     EXPECT_EQ(g.window().zoom(), 250);
     EXPECT_EQ(g.stored("Zoom"), QLatin1String("400"));
