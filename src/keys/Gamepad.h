@@ -42,6 +42,7 @@ public:
     // inputs pressed and released.
     void poll();
 
+    bool started() const { return started_; }
     int openControllers() const { return static_cast<int>(open_.size()); }
     // Whether input is read on a timer (only while a controller is open).
     bool reading() const { return readTimer_.isActive(); }

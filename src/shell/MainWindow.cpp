@@ -83,6 +83,9 @@ bool isDragHandle(Id id)
     return id == Id::im_background || id == Id::im_background_screen_top || id == Id::btn_set_top;
 }
 
+// After the device is switched on, game controllers are looked for this much later.
+constexpr int kGamepadStartMs = 200;
+
 // A pathological skin must not make the window allocate without bound.
 constexpr int kLargestClientSide = 8192;
 
@@ -456,7 +459,9 @@ void TForm1::paintEvent(QPaintEvent* event)
 void TForm1::PlaceMainWindow()
 {
     move(quibbler::PlaceMainWindow(state().IsFullscreen, screenSize(), size()));
-    gamepad_.start();
+    // Controllers count from the moment the device is on; SDL's few milliseconds of
+    // starting come after the window is on the screen.
+    QTimer::singleShot(kGamepadStartMs, this, [this] { gamepad_.start(); });
 }
 
 void TForm1::SwitchPresentation()

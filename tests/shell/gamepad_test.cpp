@@ -54,8 +54,9 @@ TEST(Gamepad, PlaysAGameStartMovesTheHeroAndReleasesWhenPulledOut)
     ShellFixture f("[General]\nFullscreenMode=0\n");
     f.create();
     TForm1& w = f.window();
-    w.PlaceMainWindow();  // the device is switched on; controllers are read from now
+    w.PlaceMainWindow();  // the device is switched on; controllers are read from shortly after
     Gamepad& pad = w.gamepad();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pad.started(); }, 5000));
     EXPECT_EQ(pad.openControllers(), 0);
     EXPECT_FALSE(pad.reading()) << "nothing runs on a timer without a controller";
     EXPECT_FALSE(pad.searching());
