@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
+#include <QWheelEvent>
 
 namespace quibbler {
 
@@ -82,6 +83,9 @@ bool isDragHandle(Id id)
     return id == Id::im_background || id == Id::im_background_screen_top || id == Id::btn_set_top;
 }
 
+// After the device is switched on, game controllers are looked for this much later.
+constexpr int kGamepadStartMs = 200;
+
 // A pathological skin must not make the window allocate without bound.
 constexpr int kLargestClientSide = 8192;
 
@@ -118,6 +122,9 @@ TForm1::TForm1(QString configPath) : configPath_(std::move(configPath))
     DeviceState& s = state();
     s.IsFullscreen = store_->readBool("FullscreenMode", true);                         // 5
     menuAction(MenuItem::pm_10_fullscreen)->setChecked(s.IsFullscreen);
+    // The zoom asked for last; absent, or not one of the steps: the device's own size.
+    const int zoom = store_->readInteger("Zoom", 100);
+    zoomAsked_ = isZoomStep(zoom) ? zoom : 100;
     gameMenu_ = std::make_unique<GameMenu>(*this, panel_, s.GameMenuOpen);
     panel_.setPicture(Id::btn_game_menu_background, art::gameMenuPicture());  // part of the window, not the skin
     loadSkin();                                                                        // 6
@@ -271,8 +278,10 @@ void TForm1::loadSkin()
 
 void TForm1::applyWindowLook()
 {
-    const int width = std::clamp(look_.clientWidth, 1, kLargestClientSide);
-    const int height = std::clamp(look_.clientHeight, 1, kLargestClientSide);
+    zoom_ = fittingZoom(zoomAsked_, look_, state().IsFullscreen, screenSize());
+    gameMenu_->setZoom(zoom_.layout.menu);
+    const int width = std::clamp(zoom_.windowSize.width(), 1, kLargestClientSide);
+    const int height = std::clamp(zoom_.windowSize.height(), 1, kLargestClientSide);
     setFixedSize(width, height);
     if (!look_.colourKey)
         clearMask();
@@ -281,11 +290,17 @@ void TForm1::applyWindowLook()
 
 void TForm1::renderWholeFrame()
 {
-    frame_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    // Zoomed windowed, the face is painted at its own size and shown zoomed.
+    const QSize face = zoomsWindow() ? QSize(std::clamp(look_.clientWidth, 1, kLargestClientSide),
+                                             std::clamp(look_.clientHeight, 1, kLargestClientSide))
+                                     : size();
+    frame_ = QImage(face, QImage::Format_ARGB32_Premultiplied);
     {
         QPainter painter(&frame_);
-        paintFace(painter, panel_, frame_.rect(), look_.colour);
+        paintFace(painter, panel_, frame_.rect(), look_.colour, look_.unlitSegments, frameLayout());
     }
+    zoomed_ = zoomsWindow() ? QImage(size(), QImage::Format_ARGB32_Premultiplied) : QImage();
+    showZoomed(QRegion(frame_.rect()));
     pending_ = QRegion();
     updateMask();
     update();
@@ -304,7 +319,7 @@ void TForm1::panelChanged(const Box& box)
 void TForm1::flushChanges()
 {
     flushQueued_ = false;
-    const QRegion dirty = pending_ & QRegion(frame_.rect());
+    const QRegion dirty = frameRegion(pending_) & QRegion(frame_.rect());
     pending_ = QRegion();
     if (dirty.isEmpty())
         return;
@@ -313,15 +328,115 @@ void TForm1::flushChanges()
     QPainter painter(&frame_);
     for (const QRect& r : dirty) {
         const QImage before = look_.colourKey ? frame_.copy(r).createMaskFromColor(key, Qt::MaskInColor) : QImage();
-        paintFace(painter, panel_, r, look_.colour);
+        paintFace(painter, panel_, r, look_.colour, look_.unlitSegments, frameLayout());
         if (look_.colourKey && frame_.copy(r).createMaskFromColor(key, Qt::MaskInColor) != before)
             outlineChanged = true;
     }
     painter.end();
+    const QRegion shown = showZoomed(dirty);  // the mask of a zoomed window is made from it
     if (outlineChanged)
         updateMask();
-    update(dirty);
+    update(shown);
 }
+
+// --- Zoom ---------------------------------------------------------------------
+// The face keeps its own coordinates; the zoom in force maps them to the window.
+
+bool TForm1::zoomsWindow() const { return !device_->state().IsFullscreen && zoom_.percent != 100; }
+
+FaceLayout TForm1::frameLayout() const { return device_->state().IsFullscreen ? zoom_.layout : FaceLayout{}; }
+
+// The frame pixels a change of these face boxes touches: fullscreen and zoomed, the
+// frame is the window, and a box may belong to the device area or the game menu.
+QRegion TForm1::frameRegion(const QRegion& face) const
+{
+    if (frameLayout().identity())
+        return face;
+    QRegion frame;
+    for (const QRect& r : face)
+        frame += QRegion(r) + zoom_.layout.skin.toWindow(r).adjusted(-1, -1, 1, 1) +
+                 zoom_.layout.menu.toWindow(r).adjusted(-1, -1, 1, 1);
+    return frame;
+}
+
+// Zoomed windowed: brings the window's picture up to date with these frame pixels
+// and returns the window pixels that show them. Otherwise the frame is what is shown.
+QRegion TForm1::showZoomed(const QRegion& frame)
+{
+    if (!zoomsWindow())
+        return frame;
+    QRegion shown;
+    const QColor* key = look_.colourKey ? &look_.keyColour : nullptr;
+    for (const QRect& r : frame) {
+        const QRect window = zoom_.layout.skin.toWindow(r).adjusted(-2, -2, 2, 2) & zoomed_.rect();
+        zoomInto(zoomed_, frame_, zoom_.layout.skin, window, key);
+        shown += window;
+    }
+    return shown;
+}
+
+Id TForm1::hitAt(QPoint windowPos) const { return hitTest(panel_, zoom_.layout, windowPos); }
+
+bool TForm1::setZoom(int percent)
+{
+    const auto zoom = zoomWindow(percent, look_, state().IsFullscreen, screenSize());
+    if (!zoom)
+        return false;
+    if (percent != zoomAsked_) {
+        zoomAsked_ = percent;
+        store_->writeInteger("Zoom", percent);
+    }
+    if (zoom->percent == zoom_.percent)
+        return true;
+    gameMenu_->close();
+    const bool offScreen = y() + height() <= 0;
+    const QPoint topCentre(x() + width() / 2, y());
+    applyWindowLook();
+    if (offScreen)
+        moveOffScreen();
+    else if (!state().IsFullscreen)  // top and centre stay; at most all but one row above the screen
+        move(topCentre.x() - width() / 2, std::max(topCentre.y(), 1 - height()));
+    return true;
+}
+
+// Ctrl with Plus (or =), Minus, or 0, on the main keyboard or the keypad.
+bool TForm1::zoomKey(const QKeyEvent& event)
+{
+    if (!(event.modifiers() & Qt::ControlModifier))
+        return false;
+    int step = 0;
+    switch (event.key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: step = nextZoomStep(zoomAsked_, +1); break;
+    case Qt::Key_Minus: step = nextZoomStep(zoomAsked_, -1); break;
+    case Qt::Key_0: step = 100; break;
+    default: return false;
+    }
+    if (event.type() == QEvent::KeyPress && !setZoom(step))
+        QApplication::beep();
+    return true;
+}
+
+void TForm1::wheelEvent(QWheelEvent* event)
+{
+    const Id hit = hitAt(event->position().toPoint());
+    if (!(event->modifiers() & Qt::ControlModifier) || hit == Id::None || index(hit) >= kSkinPictureCount) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // One step per notch of a wheel (120); a touch pad's small turns add up.
+    wheelSteps_ += event->angleDelta().y();
+    while (std::abs(wheelSteps_) >= 120) {
+        const int direction = wheelSteps_ > 0 ? +1 : -1;
+        wheelSteps_ -= direction * 120;
+        if (!setZoom(nextZoomStep(zoomAsked_, direction))) {
+            QApplication::beep();
+            wheelSteps_ = 0;
+        }
+    }
+}
+// --- end of zoom --------------------------------------------------------------
 
 // Colour key: every pixel of exactly the key colour is see-through and lets the
 // mouse through, which a shape mask does both of.
@@ -329,19 +444,28 @@ void TForm1::updateMask()
 {
     if (!look_.colourKey || frame_.isNull())
         return;
-    setMask(QBitmap::fromImage(frame_.createMaskFromColor(look_.keyColour.rgb(), Qt::MaskInColor)));
+    // Zoomed, the outline follows the window pixels' own face pixels, also where the
+    // picture is filtered smoothly.
+    const QImage shown = !zoomsWindow()                  ? frame_
+                         : zoom_.layout.skin.crisp() ? zoomed_
+                                                     : zoomCrisp(frame_, zoom_.layout.skin, size());
+    setMask(QBitmap::fromImage(shown.createMaskFromColor(look_.keyColour.rgb(), Qt::MaskInColor)));
 }
 
 void TForm1::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    const QImage& shown = zoomsWindow() ? zoomed_ : frame_;
     for (const QRect& r : event->region())
-        painter.drawImage(r.topLeft(), frame_, r);
+        painter.drawImage(r.topLeft(), shown, r);
 }
 
 void TForm1::PlaceMainWindow()
 {
     move(quibbler::PlaceMainWindow(state().IsFullscreen, screenSize(), size()));
+    // Controllers count from the moment the device is on; SDL's few milliseconds of
+    // starting come after the window is on the screen.
+    QTimer::singleShot(kGamepadStartMs, this, [this] { gamepad_.start(); });
 }
 
 void TForm1::showPlaced()
@@ -368,9 +492,8 @@ QPoint TForm1::handlePosition(Id handle, QPointF globalPos) const
 {
     // From the pointer's screen position and the window's own: moves of the window
     // during a drag never lag behind.
-    const Box& b = panel_[handle].box;
-    const QPoint local = globalPos.toPoint() - pos();
-    return {local.x() - b.left, local.y() - b.top};
+    const QPoint corner = zoom_.layout.windowBox(handle, panel_[handle].box).topLeft();
+    return globalPos.toPoint() - pos() - corner;
 }
 
 void TForm1::mousePressEvent(QMouseEvent* event)
@@ -381,7 +504,7 @@ void TForm1::mousePressEvent(QMouseEvent* event)
         openContextMenu(event->globalPosition().toPoint());
         return;
     }
-    const Id hit = panel_.hitTest(event->position().toPoint().x(), event->position().toPoint().y());
+    const Id hit = hitAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton)
         captured_ = hit;
     press(hit, *event);
@@ -408,7 +531,7 @@ void TForm1::mouseMoveEvent(QMouseEvent* event)
     }
     if (captured_ != Id::None)
         return;
-    const Id hit = panel_.hitTest(event->position().toPoint().x(), event->position().toPoint().y());
+    const Id hit = hitAt(event->position().toPoint());
     if (buttonOf(hit) || hit == Id::btn_game_menu_top)
         setCursor(Qt::PointingHandCursor);
     else if (hit == Id::btn_set_top)
@@ -428,7 +551,7 @@ void TForm1::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     const QPoint at = event->position().toPoint();
-    if (pressed == Id::btn_game_menu_top && panel_[pressed].box.contains(at.x(), at.y()))
+    if (pressed == Id::btn_game_menu_top && zoom_.layout.windowBox(pressed, panel_[pressed].box).contains(at))
         btn_game_menu_topClick();
 }
 
@@ -459,6 +582,8 @@ void TForm1::openContextMenu(const QPoint& globalPos)
 
 void TForm1::keyPressEvent(QKeyEvent* event)
 {
+    if (zoomKey(*event))
+        return;
     // An auto-repeated press is a key-down like any other: the latches absorb it.
     const int n = bindingFor(virtualKeyOf(*event), bindings_);
     if (n >= 1 && n <= 5)
@@ -469,12 +594,22 @@ void TForm1::keyPressEvent(QKeyEvent* event)
 void TForm1::keyReleaseEvent(QKeyEvent* event)
 {
     // X11 repeats a held key as release+press pairs: only the real release counts.
-    if (event->isAutoRepeat())
+    if (event->isAutoRepeat() || zoomKey(*event))
         return;
     const int n = bindingFor(virtualKeyOf(*event), bindings_);
     if (n >= 1 && n <= 5)
         (device_.get()->*(kButtons[static_cast<std::size_t>(n - 1)].up))();
     QWidget::keyReleaseEvent(event);
+}
+
+// A controller's buttons work the device as the bound keys do; while the key dialog
+// holds the window's input, only releases get through.
+void TForm1::gamepadButton(int binding, bool down)
+{
+    if (binding < 1 || binding > 5 || (down && !isEnabled()))
+        return;
+    const ButtonOps& b = kButtons[static_cast<std::size_t>(binding - 1)];
+    (device_.get()->*(down ? b.down : b.up))();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -505,7 +640,7 @@ bool TForm1::event(QEvent* event)
         break;
     case QEvent::ToolTip: {
         auto* help = static_cast<QHelpEvent*>(event);
-        const Id hit = panel_.hitTest(help->pos().x(), help->pos().y());
+        const Id hit = hitAt(help->pos());
         const QString text = hit == Id::None ? QString() : hints_[static_cast<std::size_t>(index(hit))];
         if (text.isEmpty()) {
             QToolTip::hideText();

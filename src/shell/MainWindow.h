@@ -6,6 +6,7 @@
 
 #include "device/Device.h"
 #include "keys/ButtonHints.h"
+#include "keys/Gamepad.h"
 #include "keys/KeyBindings.h"
 #include "panel/Panel.h"
 #include "shell/QtTimers.h"
@@ -13,6 +14,7 @@
 #include "shell/SystemEdges.h"
 #include "skin/GameMenu.h"
 #include "skin/SkinLoader.h"
+#include "skin/WindowZoom.h"
 #include "sound/SoundSystem.h"
 
 #include <QImage>
@@ -76,6 +78,13 @@ public:
     QAction* menuAction(MenuItem item) const { return actions_[static_cast<std::size_t>(item)]; }
     const GameMenu& gameMenu() const { return *gameMenu_; }
 
+    // The zoom in force (a step that fits the screen) and the one asked for. A zoom
+    // that does not fit is refused: false, nothing changes. The step asked for is
+    // stored as "Zoom".
+    int zoom() const { return zoom_.percent; }
+    bool setZoom(int percent);
+    Gamepad& gamepad() { return gamepad_; }
+
     // Asks the application to end as soon as its event loop runs; main() also
     // looks at endRequested() before it enters the loop, since a request made
     // while a message box ran its own loop is gone by then.
@@ -90,6 +99,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -110,6 +120,13 @@ private:
     QPoint handlePosition(Id handle, QPointF globalPos) const;
     QSize screenSize() const;
     void moveOffScreen();
+    void gamepadButton(int binding, bool down);
+    bool zoomKey(const QKeyEvent& event);
+    Id hitAt(QPoint windowPos) const;
+    bool zoomsWindow() const;
+    FaceLayout frameLayout() const;
+    QRegion frameRegion(const QRegion& face) const;
+    QRegion showZoomed(const QRegion& frame);
 
     const QString configPath_;
     Panel panel_;
@@ -133,11 +150,22 @@ private:
     std::function<bool()> splashTick_;
     std::function<void()> showSplash_;
 
+    // The zoom: the step asked for, and what is in force for this presentation.
+    int zoomAsked_ = 100;
+    WindowZoom zoom_;
+    int wheelSteps_ = 0;  // wheel turns toward the next zoom step, in eighths of a degree
+
     // The face as last painted; the screen and the window's shape are taken from it.
+    // Zoomed in the fullscreen presentation it is the window; zoomed windowed, the
+    // window shows `zoomed_`, made from it.
     QImage frame_;
+    QImage zoomed_;
     QRegion pending_;
     bool flushQueued_ = false;
     bool endRequested_ = false;
+
+    // Game controllers, read from the moment the device is switched on.
+    Gamepad gamepad_{[this](int binding, bool down) { gamepadButton(binding, down); }};
 
     // The picture that took the last left press keeps the pointer until the release.
     Id captured_ = Id::None;

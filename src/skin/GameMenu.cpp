@@ -92,7 +92,7 @@ void GameMenu::la_menu_itemMouseUp(GameMenuRow&, Qt::MouseButton button)
 GameMenuRow::GameMenuRow(QWidget& parent, GameMenu& menu, QAction* item, int index)
     : QLabel(&parent), menu_(menu), item_(item)
 {
-    setGeometry(0, kRowHeight * index, kRowWidth, kRowHeight);
+    setGeometry(menu.zoom().toWindow(QRect(0, kRowHeight * index, kRowWidth, kRowHeight)));
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setAutoFillBackground(false);
     QPalette colours = palette();
@@ -107,7 +107,7 @@ GameMenuRow::GameMenuRow(QWidget& parent, GameMenu& menu, QAction* item, int ind
         return;
     }
     QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(14);  // a 16-pixel cell
+    font.setPixelSize(14 * menu.zoom().percent() / 100);  // a 16-pixel cell at 100 %
     setFont(font);
     setText(QStringLiteral("   ") + item->text() + (item->isChecked() ? QStringLiteral(" [V]") : QString()));
     setCursor(Qt::PointingHandCursor);

@@ -5,6 +5,7 @@
 // command, then closes the panel.
 
 #include "panel/Panel.h"
+#include "skin/Zoom.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -32,6 +33,9 @@ public:
 
     // GameMenuItems: the context menu's items in menu order.
     void setItems(const GameMenuItemList& items) { items_ = items; }
+    // How the rows are zoomed from the window's top-left corner; taken at each opening.
+    void setZoom(const FaceZoom& zoom) { zoom_ = zoom; }
+    const FaceZoom& zoom() const { return zoom_; }
 
     // Brings the screen in line with GameMenuOpen; callers set the flag first.
     void Vid_Display_Game_Menu(bool open);
@@ -54,6 +58,7 @@ private:
     Panel& panel_;
     bool& open_;
     GameMenuItemList items_{};
+    FaceZoom zoom_;
     std::vector<QPointer<GameMenuRow>> rows_;
 };
 

@@ -4,6 +4,8 @@
 #include "skin/Pictures.h"
 #include "skin/SkinValues.h"
 
+#include <algorithm>
+
 namespace quibbler {
 
 namespace {
@@ -99,6 +101,7 @@ void loadFullscreen(LoadContext& c, const QSize& screen)
     const QString offsetX = c.ini.readString(kFullscreen, u"GameOffsetX", QStringLiteral("Center"));
     const QString offsetY = c.ini.readString(kFullscreen, u"GameOffsetY", QStringLiteral("Center"));
     c.window.gameOffset = QPoint(gameOffsetX(offsetX, screen.width(), c.window.clientWidth), gameOffsetY(offsetY));
+    c.window.centredX = gameOffsetX(offsetX, 0, 0) == 0;
 
     c.window.clientWidth = screen.width();
     c.window.clientHeight = screen.height();
@@ -196,6 +199,8 @@ SkinLoadOutcome LoadGameSkin(Panel& panel, WindowLook& window, bool isFullscreen
     const QString skinDir = directoryFromText(ini.readString(kCommon, u"SkinDir", QStringLiteral("Graphics\\Skin\\")));
     window.clientHeight = clientSide(ini.readInteger(kCommon, u"GameHeight", 656));
     window.clientWidth = clientSide(ini.readInteger(kCommon, u"GameWidth", 317));
+    window.gameSize = QSize(window.clientWidth, window.clientHeight);
+    window.unlitSegments = std::clamp(ini.readInteger(kCommon, u"UnlitSegments", 0), 0, 100);
 
     if (isFullscreen)
         loadFullscreen(context, source.screen);

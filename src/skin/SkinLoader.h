@@ -25,6 +25,9 @@ struct WindowLook {              // what a load leaves for the main window itsel
     bool colourKey = true;       // colour-key transparency on
     QColor keyColour = Qt::white;
     QPoint gameOffset;           // GameOffset
+    int unlitSegments = 0;       // opacity in percent of the LCD's unlit segments; 0: none
+    QSize gameSize{317, 656};    // "GameWidth" x "GameHeight": the device area
+    bool centredX = true;        // fullscreen: the device area is centred sideways
 };
 
 struct SkinSource {

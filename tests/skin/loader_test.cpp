@@ -310,6 +310,25 @@ TEST_F(SkinLoad, WithoutConfigIniOnlyTheGameMenuIsSet)
     EXPECT_EQ(kConfigMissingMessage, "Configuration file (Config.ini) not found. Please reinstall the game.");
 }
 
+TEST_F(SkinLoad, UnlitSegmentsAreAnOpacityFrom0To100)
+{
+    const struct {
+        const char* line;
+        int opacity;
+    } cases[] = {
+        {"", 0}, {"UnlitSegments=30\n", 30}, {"unlitsegments = 12\n", 12}, {"UnlitSegments=100\n", 100},
+        {"UnlitSegments=250\n", 100}, {"UnlitSegments=-5\n", 0}, {"UnlitSegments=faint\n", 0},
+        {"UnlitSegments=$14\n", 20},
+    };
+    for (const auto& c : cases)
+        for (bool fullscreen : {false, true}) {
+            files.writeConfig(common(c.line));
+            window = WindowLook{};
+            load(fullscreen);
+            EXPECT_EQ(window.unlitSegments, c.opacity) << c.line << (fullscreen ? " fullscreen" : " windowed");
+        }
+}
+
 TEST_F(SkinLoad, RelativeDirectoriesStartAtTheWorkingDirectory)
 {
     const QString before = QDir::currentPath();

@@ -56,7 +56,7 @@ public:
     {
         QImage face(look_.clientWidth, look_.clientHeight, QImage::Format_ARGB32_Premultiplied);
         QPainter painter(&face);
-        paintFace(painter, panel_, face.rect(), look_.colour);
+        paintFace(painter, panel_, face.rect(), look_.colour, look_.unlitSegments);
         painter.end();
         const QString path = QDir(out_).filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
         if (!face.save(path))

@@ -24,6 +24,10 @@ constexpr auto kLogoFile = "logo.png";
 constexpr auto kFullscreenColour = "$00281a12";
 constexpr auto kKeyColour = "$00ff00ff";
 
+// The faint unlit segments of a real LCD, in percent: seen when looked for, never
+// mistaken for a lit segment.
+constexpr int kUnlitSegments = 12;
+
 // The manual pages are drawn at this size.
 constexpr int kManualWidth = 480;
 constexpr int kManualHeight = 360;
@@ -42,7 +46,8 @@ void writeConfig(const QString& path, const Face& face)
     out << "[Common]\n"
         << "SkinDir=" << kSkinDir << '\n'
         << "GameWidth=" << face.size.width() << '\n'
-        << "GameHeight=" << face.size.height() << "\n\n"
+        << "GameHeight=" << face.size.height() << '\n'
+        << "UnlitSegments=" << kUnlitSegments << "\n\n"
         << "[Fullscreen]\n"
         << "BackdropDir=" << kBackdropDir << '\n'
         << "BackdropFile=" << kBackdropFile << '\n'
