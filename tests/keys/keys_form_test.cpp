@@ -200,8 +200,9 @@ TEST_F(KeysFormTest, EnterAndEscapeOnAnOpenListAreTheDialogs)
         EXPECT_EQ(form.isVisible(), c.open) << c.what;
         EXPECT_EQ(!store.writes.empty(), c.stored) << c.what;
         EXPECT_EQ(mainWindow.isEnabled(), !c.open) << c.what;
-        if (!c.open)
+        if (!c.open) {
             EXPECT_FALSE(list(2).view()->isVisible()) << c.what;
+        }
         list(2).hidePopup();
         QTest::keyClick(&form, Qt::Key_Escape);
     }

@@ -170,8 +170,9 @@ TEST(StartDialog, KeysOnTheOpenListAreTheDialogs)
         QTest::keyClick(driverList(splash).view(), c.key, Qt::NoModifier);
         EXPECT_EQ(splash.isVisible(), !c.played) << c.what;
         EXPECT_EQ(f.window().panel().visible(Id::im_panel_bell), c.played) << c.what;
-        if (c.played)
+        if (c.played) {
             EXPECT_FALSE(driverList(splash).view()->isVisible()) << c.what;
+        }
         EXPECT_EQ(f.window().endRequested(), c.ended) << c.what;
         driverList(splash).hidePopup();
     }
