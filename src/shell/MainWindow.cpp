@@ -3,6 +3,7 @@
 #include "keys/KeyboardInput.h"
 #include "keys/KeysForm.h"
 #include "shell/Identity.h"
+#include "shell/SettingsNote.h"
 #include "skin/FacePainter.h"
 #include "skin/Presentation.h"
 #include "windows/BuiltInArt.h"
@@ -109,6 +110,8 @@ TForm1::TForm1(QString configPath) : configPath_(std::move(configPath))
     // (step 4) is opened just before the device fills its segment tables (step 3);
     // neither reads or draws anything.
     store_ = std::make_unique<SettingsStore>();                                        // 4
+    note_ = new SettingsNote(this);
+    store_->setFailureListener([this](const QString& reason) { note_->tell(reason, store_->location()); });
     device_ = std::make_unique<Device>(panel_, DeviceEdges{timers_, clock_, random_, sound_, *store_});  // 3
     panel_.setChangeListener([this](const Box& box) { panelChanged(box); });
     DeviceState& s = state();
@@ -338,6 +341,7 @@ void TForm1::paintEvent(QPaintEvent* event)
 void TForm1::PlaceMainWindow()
 {
     move(quibbler::PlaceMainWindow(state().IsFullscreen, screenSize(), size()));
+    note_->showPending();
 }
 
 void TForm1::SwitchPresentation()

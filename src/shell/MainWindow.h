@@ -31,6 +31,7 @@ class QAction;
 namespace quibbler {
 
 class TAboutForm;
+class SettingsNote;
 class TKeysForm;
 class TManualForm;
 
@@ -111,6 +112,7 @@ private:
     SeededRandom random_;
     SoundSystem sound_;
     std::unique_ptr<SettingsStore> store_;
+    SettingsNote* note_ = nullptr;  // owned by this window, as its child
     std::unique_ptr<Device> device_;
     KeyBindings bindings_;
     WindowLook look_;

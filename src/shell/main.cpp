@@ -6,8 +6,10 @@
 // the start dialog, which may switch the device on at once.
 
 #include "keys/KeysForm.h"
+#include "shell/EndSignals.h"
 #include "shell/GeneratedPictures.h"
 #include "shell/MainWindow.h"
+#include "shell/SingleInstance.h"
 #include "shell/SplashForm.h"
 #include "windows/AboutForm.h"
 #include "windows/ManualForm.h"
@@ -25,6 +27,10 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);  // the main window's close ends the program
     QGuiApplication::setDesktopFileName(QStringLiteral("quibbler-sim"));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(generated::icon())));
+    EndSignals endSignals;
+    SingleInstance single(SettingsStore().location());
+    if (single.handedOver())
+        return 0;  // the running copy came to the front
 
     // Only "Config.ini" is looked for beside the executable; everything else is
     // relative to the working directory.
@@ -41,10 +47,16 @@ int main(int argc, char* argv[])
     TSplashForm splash(form1);
     form1.setSplashTickSource([&splash] { return splash.splashTicked(); });
     form1.setSplashShower([&splash] { splash.showAgain(); });
+    endSignals.setCloser([&form1] { form1.close(); });
+    single.setRaiser([&form1, &splash] {
+        SingleInstance::bringToFront(splash.isVisible() ? static_cast<QWidget*>(&splash) : &form1);
+    });
 
     // A shown main window becomes the active one, as desktops do; without a window
     // manager nobody else would activate it.
     form1.show();
     form1.activateWindow();
+    if (endSignals.exitCode() != 0)
+        return endSignals.exitCode();  // a signal came before the event loop ran
     return QApplication::exec();
 }
