@@ -63,15 +63,13 @@ bool SettingsNote::ownerOnScreen() const
     return owner_->isVisible() && screen && screen->geometry().intersects(owner_->frameGeometry());
 }
 
+// In the screen's bottom left-hand corner, clear of the device in either presentation
+// (the device stands at the top, centred).
 void SettingsNote::showBesideOwner()
 {
-    QPoint at = owner_->mapToGlobal(QPoint(kMargin, kMargin));
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect room = screen->availableGeometry();
-        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - width())));
-        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - height())));
-    }
-    move(at);
+    const QScreen* screen = owner_->screen() ? owner_->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    move(room.left() + kMargin, std::max(room.top(), room.bottom() - height() - kMargin));
     show();
     raise();
     hideTimer_.start();

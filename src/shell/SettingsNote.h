@@ -1,7 +1,7 @@
 #pragma once
-// The note on the main window that settings could not be saved: shown once per run,
-// beside play. It takes neither the keyboard nor the pointer from the device, and goes
-// away by itself after a while, or at a click.
+// The note that settings could not be saved: shown once per run, beside play, in a
+// corner of the screen. It takes neither the keyboard nor the pointer from the device,
+// and goes away by itself after a while, or at a click.
 
 #include <QLabel>
 #include <QTimer>

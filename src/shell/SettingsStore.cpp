@@ -184,7 +184,7 @@ QString reasonNotStored(const QString& folder, const QString& detail)
         existing = QFileInfo(existing).path();
     const QStorageInfo disk(existing);
     if (disk.isValid() && disk.isReadOnly())
-        return QStringLiteral("its disk is read-only");
+        return QStringLiteral("the disk that holds them is read-only");
     if (disk.isValid() && disk.bytesAvailable() < kRoomForAWrite)
         return QStringLiteral("the disk is full");
     return detail;
@@ -196,12 +196,12 @@ QString lockProblem(const QLockFile& lock)
     case QLockFile::LockFailedError:
         return QStringLiteral("another program kept the settings file locked");
     case QLockFile::PermissionError:
-        return QStringLiteral("its folder cannot be written");
+        return QStringLiteral("their folder cannot be written");
     case QLockFile::NoError:
     case QLockFile::UnknownError:
         break;
     }
-    return QStringLiteral("its lock file cannot be written");
+    return QStringLiteral("the settings file's lock cannot be written");
 }
 
 // Whether the store holds what a write would leave there already: the same text, or
@@ -313,7 +313,7 @@ void SettingsStore::writeText(std::string_view name, const QString& text, std::o
 
     const QString folder = QFileInfo(file_).path();
     if (!QDir().mkpath(folder)) {
-        fail(reasonNotStored(folder, QStringLiteral("its folder cannot be made")));
+        fail(reasonNotStored(folder, QStringLiteral("their folder cannot be made")));
         return;
     }
     // The lock is the one Qt's own writers take, so no two writers mix their values.
