@@ -110,7 +110,7 @@ TForm1::TForm1(QString configPath) : configPath_(std::move(configPath))
     // (step 4) is opened just before the device fills its segment tables (step 3);
     // neither reads or draws anything.
     store_ = std::make_unique<SettingsStore>();                                        // 4
-    note_ = new SettingsNote(this);
+    note_ = std::make_unique<SettingsNote>(this);
     store_->setFailureListener([this](const QString& reason) { note_->tell(reason, store_->location()); });
     device_ = std::make_unique<Device>(panel_, DeviceEdges{timers_, clock_, random_, sound_, *store_});  // 3
     panel_.setChangeListener([this](const Box& box) { panelChanged(box); });

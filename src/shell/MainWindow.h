@@ -111,8 +111,8 @@ private:
     SystemClock clock_;
     SeededRandom random_;
     SoundSystem sound_;
+    std::unique_ptr<SettingsNote> note_;  // a window of its own, told by the store
     std::unique_ptr<SettingsStore> store_;
-    SettingsNote* note_ = nullptr;  // owned by this window, as its child
     std::unique_ptr<Device> device_;
     KeyBindings bindings_;
     WindowLook look_;

@@ -17,7 +17,7 @@ constexpr int kMargin = 8;
 } // namespace
 
 SettingsNote::SettingsNote(QWidget* owner)
-    : QLabel(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus), owner_(owner)
+    : QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus), owner_(owner)
 {
     setWindowTitle(QStringLiteral("Settings not saved"));
     setAttribute(Qt::WA_ShowWithoutActivating);

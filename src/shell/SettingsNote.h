@@ -12,6 +12,7 @@ class SettingsNote final : public QLabel {
     Q_OBJECT
 
 public:
+    // A window of its own beside the owner (the main window), not one of its children.
     explicit SettingsNote(QWidget* owner);
 
     // The first failure of the run is told; later ones are not. Told while the owner is
