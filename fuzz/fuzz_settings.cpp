@@ -28,28 +28,46 @@ constexpr std::array<std::string_view, 3> kBooleans{"FullscreenMode", "SplashScr
 constexpr std::array<std::string_view, 8> kIntegers{"SoundMode", "Key1", "Key2", "Key3", "Key4", "Key5",
                                                     "HiScore1", "HiScore2"};
 
-// Every value as Qt's reader takes it from the store's file, numbers by their text.
-QVariantMap snapshot()
+// A value as this program can tell it apart: numbers by their text, lists as lists of
+// their items' texts (Qt's reader gives a list whose items are all plain texts in one
+// type and any other in another).
+QVariant comparable(const QVariant& value)
+{
+    const QMetaType type = value.metaType();
+    if (type == QMetaType::fromType<QVariantList>() || type == QMetaType::fromType<QStringList>()) {
+        QStringList items;
+        for (const QVariant& item : value.toList())
+            items << (item.metaType() == QMetaType::fromType<QByteArray>()
+                          ? QStringLiteral("bytes ") + QString::fromLatin1(item.toByteArray().toHex())
+                          : comparable(item).toString());
+        return items;
+    }
+    if (type != QMetaType::fromType<QString>() && type != QMetaType::fromType<QByteArray>() && value.isValid() &&
+        value.canConvert<QString>())
+        return value.toString();
+    return value;
+}
+
+// The values of the keys (all when none are named) as Qt's reader takes them from the
+// store's file.
+QVariantMap snapshot(const QStringList& keys = {})
 {
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tamrick"),
                        QStringLiteral("Larkspur50"));
     settings.setFallbacksEnabled(false);
     QVariantMap values;
-    for (const QString& key : settings.allKeys()) {
-        QVariant value = settings.value(key);
-        const QMetaType type = value.metaType();
-        if (type != QMetaType::fromType<QString>() && type != QMetaType::fromType<QStringList>() &&
-            type != QMetaType::fromType<QByteArray>() && value.canConvert<QString>() && value.isValid())
-            value = value.toString();
-        values[key] = value;
-    }
+    for (const QString& key : keys.isEmpty() ? settings.allKeys() : keys)
+        values[key] = comparable(settings.value(key));
     return values;
 }
 
+// Whether Qt's reader takes the key for one of the key choices, which start-up rewrites:
+// Qt drops a key's leading, trailing and doubled '/'.
 bool isKeyChoice(const QString& key)
 {
+    const QString normal = key.split(u'/', Qt::SkipEmptyParts).join(u'/');
     for (int n = 1; n <= kBindingCount; ++n)
-        if (key == QString::fromStdString(keySettingName(n)))
+        if (normal == QString::fromStdString(keySettingName(n)))
             return true;
     return false;
 }
@@ -87,11 +105,10 @@ public:
         const KeyBindings bindings = loadKeyBindings(store);
         const bool stored = store.status() == SettingsStatus::Ok;
         if (readable && stored) {
-            const QVariantMap after = snapshot();
+            const QVariantMap after = snapshot(before.keys());
             for (auto it = before.cbegin(); it != before.cend(); ++it)
                 if (!isKeyChoice(it.key()))
-                    check(after.value(it.key()) == it.value() && after.contains(it.key()),
-                          "the rewrite changed a value it keeps");
+                    check(after.value(it.key()) == it.value(), "the rewrite changed a value it keeps");
         }
         SettingsStore later;
         for (int n = 1; n <= kBindingCount; ++n) {

@@ -51,6 +51,7 @@ EndSignals::EndSignals()
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     }
     gWakeFd = pipe_[1];
+    gSignalled = 0;
     notifier_ = std::make_unique<QSocketNotifier>(pipe_[0], QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { received(); });
     struct sigaction action {};

@@ -17,6 +17,14 @@ bool isHexDigit(char16_t c)
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
+// Characters a value holds as a code escape: control characters, and those UTF-8 would
+// not carry back as they are (a byte-order mark at the start of a run is dropped by the
+// reader; a surrogate is carried one half at a time).
+bool needsCode(char16_t c)
+{
+    return c <= 0x1F || c == 0x7F || c == 0xFEFF || QChar::isSurrogate(c);
+}
+
 // Letters, digits, '_', '-' and '.' stand for themselves in a key; '/' (which parts a
 // section from its keys) is written '\'; everything else as "%XX" or "%UXXXX".
 void appendKey(QStringView key, QByteArray& out)
@@ -72,15 +80,15 @@ void appendText(const QString& text, QByteArray& out)
             out += static_cast<char>(c);
             break;
         default:
-            if (c <= 0x1F || c == 0x7F) {
+            if (needsCode(c)) {
                 out += "\\x" + QByteArray::number(c, 16);
                 escapeDigit = true;
             } else if (c < 0x80) {
                 out += static_cast<char>(c);
             } else {
-                // A run of characters beyond ASCII, pairs of surrogates kept together.
+                // A run of characters beyond ASCII, as UTF-8.
                 qsizetype end = i + 1;
-                while (end < text.size() && text[end].unicode() >= 0x80)
+                while (end < text.size() && text[end].unicode() >= 0x80 && !needsCode(text[end].unicode()))
                     ++end;
                 out += text.mid(i, end - i).toUtf8();
                 i = end - 1;
@@ -110,14 +118,15 @@ void appendValue(const QVariant& value, QByteArray& out)
         const QString text = value.toString();
         // A text that begins with '@' would read as one of the forms below.
         appendText(text.startsWith(u'@') ? u'@' + text : text, out);
-    } else if (type == QMetaType::fromType<QStringList>()) {
-        const QStringList items = value.toStringList();
+    } else if (type == QMetaType::fromType<QVariantList>() || type == QMetaType::fromType<QStringList>()) {
+        // A list: its items, each written as a value of its own, parted by commas.
+        const QVariantList items = value.toList();
         if (items.isEmpty())
             out += "@Invalid()";
         for (qsizetype i = 0; i < items.size(); ++i) {
             if (i > 0)
                 out += ", ";
-            appendText(items[i].startsWith(u'@') ? u'@' + items[i] : items[i], out);
+            appendValue(items[i], out);
         }
     } else if (type == QMetaType::fromType<QByteArray>()) {
         appendText(QStringLiteral("@ByteArray(") + QString::fromLatin1(value.toByteArray()) + u')', out);
@@ -145,8 +154,10 @@ QByteArray settingsFileText(const SettingsValues& values)
     // name is written "[%General]".
     QMap<QString, QList<std::pair<QString, QVariant>>> sections;
     for (const auto& [key, value] : values) {
+        // A key that begins with '/' (Qt's reader makes one of "[]") stays outside any
+        // section, its '/' written as '\'.
         const qsizetype slash = key.indexOf(u'/');
-        sections[slash < 0 ? QString() : key.left(slash)].append({slash < 0 ? key : key.mid(slash + 1), value});
+        sections[slash <= 0 ? QString() : key.left(slash)].append({slash <= 0 ? key : key.mid(slash + 1), value});
     }
     QByteArray out;
     for (auto it = sections.cbegin(); it != sections.cend(); ++it) {

@@ -3,7 +3,7 @@
 // brackets ("[General]" for the keys outside any section), one "key=value" line per
 // value, keys and values escaped where they hold characters the reader would take
 // otherwise. Every value Qt's reader gives for a file this program accepts can be
-// written: text, lists of texts, byte arrays, numbers (as their text), rectangles,
+// written: text, lists, byte arrays, numbers (as their text), rectangles,
 // sizes, points and the empty value.
 
 #include <QByteArray>

@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(R"(Plain=some words)", R"(Quoted="  blanks around  ")", R"(Punctuation="a;b=c,d")",
                       R"(Escapes=tab\there\nline \"quote\" back\\slash \x1f1)",
                       "Unicode=\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb2", R"(At=@@not a form)",
-                      R"(List=1, 2, three)", R"(Empty=)", R"(Nothing=@Invalid())", R"(Bytes=@ByteArray(a\0b))",
+                      R"(List=1, 2, three)", R"(Mixed=@ByteArray(x), plain)", R"(Empty=)", R"(Nothing=@Invalid())", R"(Bytes=@ByteArray(a\0b))",
                       R"(Number=@Variant(\0\0\0\x2\0\0\0\x27))", R"(Shape=@Rect(1 2 3 4))",
                       R"(Area=@Size(5 6))", R"(Spot=@Point(-7 8))", R"(Odd%20key%U00e9=1)", R"(a\b=nested)"));
 
