@@ -201,7 +201,7 @@ class SettingsFaults(unittest.TestCase):
         for entry, outcome in zip(table, outcomes):
             with self.subTest(row=entry[0]):
                 if isinstance(outcome, str) and outcome.startswith("skip:"):
-                    self.skipTest(f"{entry[0]}: {outcome[5:]}")
+                    self.skipTest(f"{entry[0]}: {outcome[5:].strip()}")
                 self.assertIsNone(outcome, entry[0])
 
     # -- writes that fail, and one that just fits ----------------------------------------
