@@ -213,8 +213,7 @@ class SettingsFaults(unittest.TestCase):
         def f12_row(row, fault, fails):
             """F12 twice (two writes), then Escape: the file stays byte for byte and the
             note shows where the writes fail; both are stored where they fit."""
-            needs_root = fault.startswith(("tmpfs", "read-only"))
-            if needs_root and not IS_ROOT and fault.startswith("tmpfs"):
+            if fault.startswith("tmpfs") and not IS_ROOT:
                 return "skip: mounting a tmpfs needs root"
             if fault.startswith("tmpfs"):
                 row.mount_tmpfs()
