@@ -4,16 +4,19 @@
 // bindings start up, which reads "Key1".."Key5" again and writes them back.
 //
 // Checked besides "no crash": a Boolean is the integer rule read with its fallback;
-// each binding is the stored choice when it names a key, else its default; and the
-// five values written back read as written.
+// each binding is the stored choice when it names a key, else its default; the five
+// values written back read as written; and the store's own rewrite of the file keeps
+// every other value as Qt's reader took it (a number by its text).
 
 #include "FuzzTarget.h"
 
 #include "keys/KeyBindings.h"
 #include "keys/KeyChoiceTable.h"
+#include "shell/SettingsFileCheck.h"
 #include "shell/SettingsStore.h"
 
 #include <QSettings>
+#include <QVariantMap>
 
 #include <array>
 #include <string_view>
@@ -24,6 +27,50 @@ namespace {
 constexpr std::array<std::string_view, 3> kBooleans{"FullscreenMode", "SplashScreen", "Unused"};
 constexpr std::array<std::string_view, 8> kIntegers{"SoundMode", "Key1", "Key2", "Key3", "Key4", "Key5",
                                                     "HiScore1", "HiScore2"};
+
+// A value as this program can tell it apart: numbers by their text, lists as lists of
+// their items' texts (Qt's reader gives a list whose items are all plain texts in one
+// type and any other in another).
+QVariant comparable(const QVariant& value)
+{
+    const QMetaType type = value.metaType();
+    if (type == QMetaType::fromType<QVariantList>() || type == QMetaType::fromType<QStringList>()) {
+        QStringList items;
+        for (const QVariant& item : value.toList())
+            items << (item.metaType() == QMetaType::fromType<QByteArray>()
+                          ? QStringLiteral("bytes ") + QString::fromLatin1(item.toByteArray().toHex())
+                          : comparable(item).toString());
+        return items;
+    }
+    if (type != QMetaType::fromType<QString>() && type != QMetaType::fromType<QByteArray>() && value.isValid() &&
+        value.canConvert<QString>())
+        return value.toString();
+    return value;
+}
+
+// The values of the keys (all when none are named) as Qt's reader takes them from the
+// store's file.
+QVariantMap snapshot(const QStringList& keys = {})
+{
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tamrick"),
+                       QStringLiteral("Larkspur50"));
+    settings.setFallbacksEnabled(false);
+    QVariantMap values;
+    for (const QString& key : keys.isEmpty() ? settings.allKeys() : keys)
+        values[key] = comparable(settings.value(key));
+    return values;
+}
+
+// Whether Qt's reader takes the key for one of the key choices, which start-up rewrites:
+// Qt drops a key's leading, trailing and doubled '/'.
+bool isKeyChoice(const QString& key)
+{
+    const QString normal = key.split(u'/', Qt::SkipEmptyParts).join(u'/');
+    for (int n = 1; n <= kBindingCount; ++n)
+        if (normal == QString::fromStdString(keySettingName(n)))
+            return true;
+    return false;
+}
 
 class SettingsFolder {
 public:
@@ -51,8 +98,18 @@ public:
             expected[static_cast<std::size_t>(n)] = keyChoice(stored) ? stored : fallback;
         }
 
+        // Only a file the store itself hands to Qt's reader is read here.
+        const bool readable = bytes.size() <= kMaxSettingsFileBytes && !holdsStreamedValueOtherThanNumber(bytes);
+        const QVariantMap before = readable ? snapshot() : QVariantMap();
+
         const KeyBindings bindings = loadKeyBindings(store);
         const bool stored = store.status() == SettingsStatus::Ok;
+        if (readable && stored) {
+            const QVariantMap after = snapshot(before.keys());
+            for (auto it = before.cbegin(); it != before.cend(); ++it)
+                if (!isKeyChoice(it.key()))
+                    check(after.value(it.key()) == it.value(), "the rewrite changed a value it keeps");
+        }
         SettingsStore later;
         for (int n = 1; n <= kBindingCount; ++n) {
             const KeyBinding& b = bindings[n];

@@ -43,6 +43,8 @@ public:
     virtual ~SettingsWriter() = default;
     // Stores the value as decimal text before returning.
     virtual void writeInteger(std::string_view name, std::int32_t value) = 0;
+    // Stores a high score, unless the store holds a greater one already.
+    virtual void writeHighScore(std::string_view name, std::int32_t value) { writeInteger(name, value); }
 };
 
 } // namespace quibbler

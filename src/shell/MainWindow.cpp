@@ -3,6 +3,7 @@
 #include "keys/KeyboardInput.h"
 #include "keys/KeysForm.h"
 #include "shell/Identity.h"
+#include "shell/SettingsNote.h"
 #include "skin/FacePainter.h"
 #include "skin/Presentation.h"
 #include "windows/BuiltInArt.h"
@@ -117,6 +118,8 @@ TForm1::TForm1(QString configPath) : configPath_(std::move(configPath))
     // (step 4) is opened just before the device fills its segment tables (step 3);
     // neither reads or draws anything.
     store_ = std::make_unique<SettingsStore>();                                        // 4
+    note_ = std::make_unique<SettingsNote>(this);
+    store_->setFailureListener([this](const QString& reason) { note_->tell(reason, store_->location()); });
     device_ = std::make_unique<Device>(panel_, DeviceEdges{timers_, clock_, random_, sound_, *store_});  // 3
     panel_.setChangeListener([this](const Box& box) { panelChanged(box); });
     DeviceState& s = state();
@@ -466,6 +469,7 @@ void TForm1::PlaceMainWindow()
     // Controllers count from the moment the device is on; SDL's few milliseconds of
     // starting come after the window is on the screen.
     QTimer::singleShot(kGamepadStartMs, this, [this] { gamepad_.start(); });
+    note_->showPending();
 }
 
 void TForm1::showPlaced()

@@ -33,6 +33,7 @@ class QAction;
 namespace quibbler {
 
 class TAboutForm;
+class SettingsNote;
 class TKeysForm;
 class TManualForm;
 
@@ -134,6 +135,7 @@ private:
     SystemClock clock_;
     SeededRandom random_;
     SoundSystem sound_;
+    std::unique_ptr<SettingsNote> note_;  // a window of its own, told by the store
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<Device> device_;
     KeyBindings bindings_;

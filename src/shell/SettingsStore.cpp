@@ -1,14 +1,26 @@
 #include "shell/SettingsStore.h"
 
 #include "shell/SettingsFileCheck.h"
+#include "shell/SettingsFileText.h"
 #include "skin/IntegerText.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
 #include <QSettings>
+#include <QStorageInfo>
 #include <QVariant>
 
+#include <algorithm>
+#include <cerrno>
 #include <optional>
+
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
 
 namespace quibbler {
 
@@ -108,6 +120,107 @@ std::optional<QString> textOf(const QVariant& value)
     return converted.toString();
 }
 
+// Where the store is a file, this program writes it itself (in Qt's form, below), so
+// that a write that fails leaves the file as it was: Qt's own writer renames its copy
+// over the file even when the copy came out short on a full disk. The registry (and
+// the system's preferences elsewhere) are written through Qt.
+#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
+constexpr bool kStoreIsAFile = false;
+#else
+constexpr bool kStoreIsAFile = true;
+#endif
+
+// A writer holds the lock for a moment; a lock held longer belongs to a stuck program.
+constexpr int kLockWaitMs = 2000;
+// Less room than this on the disk, and a failed write is put down to a full disk.
+constexpr qint64 kRoomForAWrite = 64 * 1024;
+
+// The store's values as they are now, for the rewrite.
+SettingsValues allValues(const QSettings& settings)
+{
+    SettingsValues values;
+    for (const QString& key : settings.allKeys())
+        values.append({key, settings.value(key)});
+    return values;
+}
+
+// Replaces the file with the content once all of it is on the disk; the reason when
+// it could not, and then the file is as it was.
+QString replaceFile(const QString& file, const QByteArray& content)
+{
+    const QFileInfo before(file);
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return out.errorString();
+    if (out.write(content) != content.size() || !out.flush()) {
+        const QString why = out.errorString();
+        out.cancelWriting();
+        return why;
+    }
+#if defined(Q_OS_UNIX)
+    if (::fsync(out.handle()) != 0) {
+        const QString why = qt_error_string(errno);
+        out.cancelWriting();
+        return why;
+    }
+#endif
+    // Qt's reader takes a file it read before as unchanged while its size and its time
+    // (to the millisecond) are: each version gets a later time than the one before.
+    QDateTime stamp = QDateTime::currentDateTimeUtc();
+    if (before.exists())
+        stamp = std::max(stamp, before.lastModified().addMSecs(1));
+    out.setFileTime(stamp, QFileDevice::FileModificationTime);
+    if (!out.commit())
+        return out.errorString();
+    return {};
+}
+
+// The reason a write failed, in words for the user: the disk's state where it
+// explains the failure, else what the failing step reported.
+QString reasonNotStored(const QString& folder, const QString& detail)
+{
+    QString existing = folder;
+    while (!QFileInfo::exists(existing) && QFileInfo(existing).path() != existing)
+        existing = QFileInfo(existing).path();
+    const QStorageInfo disk(existing);
+    if (disk.isValid() && disk.isReadOnly())
+        return QStringLiteral("the disk that holds them is read-only");
+    if (disk.isValid() && disk.bytesAvailable() < kRoomForAWrite)
+        return QStringLiteral("the disk is full");
+    return detail;
+}
+
+QString lockProblem(const QLockFile& lock)
+{
+    switch (lock.error()) {
+    case QLockFile::LockFailedError:
+        return QStringLiteral("another program kept the settings file locked");
+    case QLockFile::PermissionError:
+        return QStringLiteral("their folder cannot be written");
+    case QLockFile::NoError:
+    case QLockFile::UnknownError:
+        break;
+    }
+    return QStringLiteral("the settings file's lock cannot be written");
+}
+
+// Whether the store holds what a write would leave there already: the same text, or
+// with a floor, an integer not below it.
+bool holdsAlready(const QSettings& settings, const QString& key, const QString& text,
+                  std::optional<std::int32_t> floor)
+{
+    if (statusOf(settings) != SettingsStatus::Ok)
+        return false;
+    const QVariant stored = settings.value(key);
+    if (floor) {
+        const std::optional<QString> storedText = textOf(stored);
+        const std::optional<std::int32_t> number =
+            storedText ? parseInteger(storedText->toStdString()) : std::nullopt;
+        return number && *number >= *floor;
+    }
+    return stored.metaType() == QMetaType::fromType<QString>() && stored.toString() == text;
+}
+
 } // namespace
 
 SettingsStore::SettingsStore() : file_(storeFile()) {}
@@ -153,34 +266,90 @@ void SettingsStore::writeBool(std::string_view name, bool value)
     writeText(name, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void SettingsStore::writeText(std::string_view name, const QString& text)
+void SettingsStore::writeHighScore(std::string_view name, std::int32_t value)
+{
+    writeText(name, QString::number(value), value);
+}
+
+void SettingsStore::writeText(std::string_view name, const QString& text, std::optional<std::int32_t> floor)
 {
     if (!open_) {
         status_ = SettingsStatus::Closed;
         return;
     }
     const FileState state = stateOf(file_);
-    if (state == FileState::NotAFile || (state == FileState::Foreign && !keepAside(file_))) {
-        status_ = SettingsStatus::NotStored;
+    if (state == FileState::NotAFile) {
+        fail(QStringLiteral("something other than a file (a folder, say) is in the settings file's place"));
+        return;
+    }
+    if (state == FileState::Foreign && !keepAside(file_)) {
+        fail(QStringLiteral("the settings file holds something else and cannot be set aside"));
         return;
     }
     clearAbandonedLock(file_);
-    QSettings settings = openSettings();
-    settings.setFallbacksEnabled(false);
-    // A value that is stored already needs no rewrite of the file: every start
-    // writes the five key choices back, mostly unchanged.
+    const QString key = keyOf(name);
+    // A value that is stored already needs no rewrite of the file (every start writes
+    // the five key choices back, mostly unchanged), and takes no lock either, so a
+    // folder that cannot be written only matters once something changes.
     if (state == FileState::Usable) {
+        QSettings settings = openSettings();
+        settings.setFallbacksEnabled(false);
         settings.sync();
-        const QVariant stored = settings.value(keyOf(name));
-        if (statusOf(settings) == SettingsStatus::Ok && stored.metaType() == QMetaType::fromType<QString>() &&
-            stored.toString() == text) {
+        if (holdsAlready(settings, key, text, floor)) {
             status_ = SettingsStatus::Ok;
             return;
         }
     }
-    settings.setValue(keyOf(name), text);
+    if (!kStoreIsAFile) {
+        QSettings settings = openSettings();
+        settings.setValue(key, text);
+        settings.sync();
+        if (statusOf(settings) == SettingsStatus::Ok)
+            status_ = SettingsStatus::Ok;
+        else
+            fail(QStringLiteral("the system's settings store refused it"));
+        return;
+    }
+
+    const QString folder = QFileInfo(file_).path();
+    if (!QDir().mkpath(folder)) {
+        fail(reasonNotStored(folder, QStringLiteral("their folder cannot be made")));
+        return;
+    }
+    // The lock is the one Qt's own writers take, so no two writers mix their values.
+    QLockFile lock(file_ + QStringLiteral(".lock"));
+    if (!lock.tryLock(kLockWaitMs)) {
+        fail(reasonNotStored(folder, lockProblem(lock)));
+        return;
+    }
+    // Under the lock the store is read again: another writer may have stored a value
+    // since, and that value stays.
+    QSettings settings = openSettings();
+    settings.setFallbacksEnabled(false);
     settings.sync();
-    status_ = statusOf(settings);
+    if (holdsAlready(settings, key, text, floor)) {
+        status_ = SettingsStatus::Ok;
+        return;
+    }
+    SettingsValues values = allValues(settings);
+    const auto same = std::find_if(values.begin(), values.end(), [&key](const auto& v) { return v.first == key; });
+    if (same != values.end())
+        same->second = text;
+    else
+        values.append({key, text});
+    const QString why = replaceFile(file_, settingsFileText(values));
+    if (!why.isEmpty()) {
+        fail(reasonNotStored(folder, why));
+        return;
+    }
+    status_ = SettingsStatus::Ok;
+}
+
+void SettingsStore::fail(const QString& reason)
+{
+    status_ = SettingsStatus::NotStored;
+    if (failureListener_)
+        failureListener_(reason);
 }
 
 void SettingsStore::close()

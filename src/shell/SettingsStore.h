@@ -13,6 +13,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string_view>
 
 namespace quibbler {
@@ -26,8 +28,9 @@ enum class SettingsStatus : std::uint8_t {
                // no settings file of ours at all (larger than any, or holding values Qt
                // would stream as other types than numbers) reads as defaults throughout;
                // the first write keeps it aside as "Larkspur50.conf.damaged"
-    NotStored, // a write could not be stored (for example a read-only folder), or the
-               // store's file is no regular file (a folder, a pipe): reads give the default
+    NotStored, // a write could not be stored (a full disk, a read-only folder or file), or
+               // the store's file is no regular file (a folder, a pipe): reads give the
+               // default. A write that fails leaves the file exactly as it was
     Closed,    // the store was closed: reads give the default, writes are dropped
 };
 
@@ -49,6 +52,18 @@ public:
     // Stores "1" or "0"; status() tells whether it was stored.
     void writeBool(std::string_view name, bool value);
 
+    // Stores a high score unless the store holds a greater one already, which another
+    // copy of the program (on another machine sharing this folder, say) may have
+    // written since this one read it.
+    void writeHighScore(std::string_view name, std::int32_t value) override;
+
+    // Told of every write that could not be stored, with the reason in words for the
+    // user ("the disk is full").
+    void setFailureListener(std::function<void(const QString& reason)> listener)
+    {
+        failureListener_ = std::move(listener);
+    }
+
     // Ends the store's use for this run; every write was stored already.
     void close();
 
@@ -58,11 +73,15 @@ public:
     QString location() const;
 
 private:
-    void writeText(std::string_view name, const QString& text);
+    // Stores the text under the name; with a floor, only when the stored value is no
+    // integer or one below the floor.
+    void writeText(std::string_view name, const QString& text, std::optional<std::int32_t> floor = std::nullopt);
+    void fail(const QString& reason);
 
     QString file_;  // the store's file, where the store is a file
     bool open_ = true;
     SettingsStatus status_ = SettingsStatus::Ok;
+    std::function<void(const QString&)> failureListener_;
 };
 
 } // namespace quibbler

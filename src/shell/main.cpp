@@ -9,8 +9,10 @@
 #include "shell/CommandLine.h"
 #include "shell/DataFolder.h"
 #include "shell/DesktopPlatform.h"
+#include "shell/EndSignals.h"
 #include "shell/GeneratedPictures.h"
 #include "shell/MainWindow.h"
+#include "shell/SingleInstance.h"
 #include "shell/SplashForm.h"
 #include "windows/AboutForm.h"
 #include "windows/ManualForm.h"
@@ -55,6 +57,10 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);  // the main window's close ends the program
     QGuiApplication::setDesktopFileName(QStringLiteral("quibbler-sim"));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(generated::icon())));
+    EndSignals endSignals;
+    SingleInstance single(SettingsStore().location());
+    if (single.handedOver())
+        return 0;  // the running copy came to the front
 
     // The skin and everything it names, the sounds and the documents are found in
     // the folder in use, which becomes the working directory.
@@ -75,11 +81,17 @@ int main(int argc, char* argv[])
     TSplashForm splash(form1);
     form1.setSplashTickSource([&splash] { return splash.splashTicked(); });
     form1.setSplashShower([&splash] { splash.showAgain(); });
+    endSignals.setCloser([&form1] { form1.close(); });
+    single.setRaiser([&form1, &splash] {
+        SingleInstance::bringToFront(splash.isVisible() ? static_cast<QWidget*>(&splash) : &form1);
+    });
 
     // The main window comes on the screen with Play (at once when the start dialog
     // confirmed itself). An end asked for by now (a fatal start-up error, whose
     // message box ran an event loop of its own) ends the program here.
     if (form1.endRequested())
         return 0;
+    if (endSignals.exitCode() != 0)
+        return endSignals.exitCode();  // a signal came before the event loop ran
     return QApplication::exec();
 }

@@ -58,6 +58,9 @@ SoundSystem::~SoundSystem() { Snd_Close(); }
 
 bool SoundSystem::openAudio(const char* driver, bool overrideEnvironment) noexcept {
     const DriverChoice choice{driver, overrideEnvironment};
+    // SDL would take SIGINT and SIGTERM over and only queue an event nobody reads: the
+    // program handles them itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return false;
     }

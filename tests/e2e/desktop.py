@@ -1,14 +1,75 @@
 """A real X display for end-to-end tests: Xvfb, xdotool, screenshots and the
 installed program started with an isolated settings folder."""
 
+import atexit
 import configparser
+import ctypes
 import os
 import select
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
+import threading
 import time
+
+# Every process a test starts, ended when the test process ends however it ends: at
+# exit, on SIGTERM, SIGINT or SIGHUP, and (through the kernel) when it is killed.
+_live = set()
+_live_lock = threading.Lock()
+
+
+def _end_all():
+    with _live_lock:
+        processes = list(_live)
+        _live.clear()
+    for process in processes:
+        if process.poll() is None:
+            process.kill()
+    for process in processes:
+        try:
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            pass
+
+
+def _end_all_on_signal(number, _frame):
+    _end_all()
+    signal.signal(number, signal.SIG_DFL)
+    os.kill(os.getpid(), number)
+
+
+atexit.register(_end_all)
+if threading.current_thread() is threading.main_thread():
+    for _number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        if signal.getsignal(_number) in (signal.SIG_DFL, signal.default_int_handler):
+            signal.signal(_number, _end_all_on_signal)
+
+_PR_SET_PDEATHSIG = 1
+try:
+    _libc = ctypes.CDLL(None, use_errno=True)
+except OSError:
+    _libc = None
+
+
+def _die_with_parent():
+    """In the child before exec: the kernel kills it when the test process dies, even by SIGKILL."""
+    if _libc is not None and sys.platform.startswith("linux"):
+        _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL, 0, 0, 0)
+
+
+def start(args, **kwargs):
+    """subprocess.Popen for a process that must not outlive the test process."""
+    process = subprocess.Popen(args, preexec_fn=_die_with_parent, **kwargs)
+    with _live_lock:
+        _live.add(process)
+    return process
+
+
+def ended(process):
+    with _live_lock:
+        _live.discard(process)
 
 
 class Display:
@@ -21,7 +82,7 @@ class Display:
     def __init__(self, width=1024, height=768):
         self.width, self.height = width, height
         read, write = os.pipe()
-        self.process = subprocess.Popen(
+        self.process = start(
             ["Xvfb", "-displayfd", str(write), "-noreset", "-screen", "0", f"{width}x{height}x24", "-br",
              "-nolisten", "tcp"],
             pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -38,7 +99,18 @@ class Display:
 
     def close(self):
         self.process.terminate()
-        self.process.wait(timeout=10)
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        ended(self.process)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.close()
 
     def xdotool(self, *args):
         return subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True, text=True).stdout
@@ -86,9 +158,14 @@ class Picture:
 
 class Program:
     """The installed program, run in its folder with a fresh settings folder; or, given
-    program and cwd, that program started from that folder with the arguments args."""
+    program and cwd, that program started from that folder with the arguments args. It runs
+    on the X display whatever platform the caller's environment names (an offscreen one
+    leaking in would leave every window unseen), except on a Wayland session, whose own
+    environment decides. `env` adds to or overrides its environment. As a context manager
+    it is ended on leaving, pass or fail."""
 
-    def __init__(self, display, app_dir, settings=None, config_home=None, program=None, cwd=None, args=()):
+    def __init__(self, display, app_dir, settings=None, config_home=None, program=None, cwd=None, args=(),
+                 env=None):
         self.display = display
         self.app_dir = app_dir
         self.config_home = config_home or tempfile.mkdtemp(prefix="quibbler-e2e-config-")
@@ -97,11 +174,18 @@ class Program:
             os.makedirs(folder, exist_ok=True)
             with open(os.path.join(folder, "Larkspur50.conf"), "w") as f:
                 f.write("[General]\n" + "".join(f"{k}={v}\n" for k, v in settings.items()))
-        env = dict(display.env, XDG_CONFIG_HOME=self.config_home, SDL_AUDIODRIVER="dummy")
+        platform = {} if display.env.get("WAYLAND_DISPLAY") else {"QT_QPA_PLATFORM": "xcb"}
+        env = {**display.env, "XDG_CONFIG_HOME": self.config_home, "SDL_AUDIODRIVER": "dummy", **platform,
+               **(env or {})}
         self.log = open(os.path.join(self.config_home, "program.log"), "wb")
-        self.process = subprocess.Popen([program or os.path.join(app_dir, "quibbler-sim"), *args],
-                                        cwd=cwd or app_dir, env=env,
-                                        stdout=self.log, stderr=subprocess.STDOUT)
+        self.process = start([program or os.path.join(app_dir, "quibbler-sim"), *args], cwd=cwd or app_dir,
+                             env=env, stdout=self.log, stderr=subprocess.STDOUT)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.stop()
 
     def settings(self):
         parser = configparser.ConfigParser()
@@ -119,6 +203,7 @@ class Program:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+        ended(self.process)
         self.log.close()
 
 

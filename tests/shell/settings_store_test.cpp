@@ -6,10 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <sys/resource.h>
 
 #include <climits>
+#include <csignal>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace quibbler {
 namespace {
@@ -167,6 +173,137 @@ TEST_F(SettingsStoreTest, WriteThatCannotBeStoredIsReportedAndLaterWritesRecover
     store.writeInteger("HiScore2", 60);
     EXPECT_EQ(store.status(), SettingsStatus::Ok);
     EXPECT_EQ(SettingsStore().readInteger("HiScore2", 0), 60);
+}
+
+// Values a hand edit may leave in the file, each read by Qt as some type; a write of
+// another value must leave every one of them reading as it did.
+class SettingsRewriteTest : public SettingsStoreTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SettingsRewriteTest, KeepsEveryOtherValueAsQtReadsIt)
+{
+    sandbox.writeByHand(QByteArray("[General]\nKey1=11\n") + GetParam() + "\n[Other]\nname=x\n");
+    const auto snapshot = [] {
+        QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tamrick"),
+                           QStringLiteral("Larkspur50"));
+        settings.setFallbacksEnabled(false);
+        QVariantMap values;
+        for (const QString& key : settings.allKeys())
+            values[key] = settings.value(key);
+        return values;
+    };
+    QVariantMap before = snapshot();
+
+    store.writeInteger("HiScore1", 120);
+    ASSERT_EQ(store.status(), SettingsStatus::Ok);
+    before[QStringLiteral("HiScore1")] = QStringLiteral("120");
+    const QVariantMap after = snapshot();
+    ASSERT_EQ(after.keys(), before.keys()) << sandbox.content().toStdString();
+    for (const QString& key : before.keys()) {
+        // Numbers come back as their text; everything else as it was.
+        const QVariant& was = before[key];
+        const bool number = was.metaType() == QMetaType::fromType<int>() || was.metaType() == QMetaType::fromType<bool>();
+        EXPECT_EQ(after[key], number ? QVariant(was.toString()) : was)
+            << key.toStdString() << " in " << sandbox.content().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HandEdits, SettingsRewriteTest,
+    ::testing::Values(R"(Plain=some words)", R"(Quoted="  blanks around  ")", R"(Punctuation="a;b=c,d")",
+                      R"(Escapes=tab\there\nline \"quote\" back\\slash \x1f1)",
+                      "Unicode=\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb2", R"(At=@@not a form)",
+                      R"(List=1, 2, three)", R"(Mixed=@ByteArray(x), plain)", R"(Empty=)", R"(Nothing=@Invalid())", R"(Bytes=@ByteArray(a\0b))",
+                      R"(Number=@Variant(\0\0\0\x2\0\0\0\x27))", R"(Shape=@Rect(1 2 3 4))",
+                      R"(Area=@Size(5 6))", R"(Spot=@Point(-7 8))", R"(Odd%20key%U00e9=1)", R"(a\b=nested)"));
+
+TEST_F(SettingsStoreTest, HighScoreNeverGoesBelowWhatTheStoreHolds)
+{
+    store.writeHighScore("HiScore2", 30);
+    EXPECT_EQ(SettingsStore().readInteger("HiScore2", -1), 30);
+
+    // Another copy of the program stores a greater score meanwhile.
+    SettingsStore().writeHighScore("HiScore2", 160);
+    store.writeHighScore("HiScore2", 40);
+    EXPECT_EQ(store.status(), SettingsStatus::Ok);
+    EXPECT_EQ(SettingsStore().readInteger("HiScore2", -1), 160);
+
+    store.writeHighScore("HiScore2", 170);
+    EXPECT_EQ(SettingsStore().readInteger("HiScore2", -1), 170);
+    // The reset command lowers it on purpose.
+    store.writeInteger("HiScore2", 0);
+    EXPECT_EQ(SettingsStore().readInteger("HiScore2", -1), 0);
+
+    sandbox.writeByHand("[General]\nHiScore2=lots\n");
+    store.writeHighScore("HiScore2", 10);
+    EXPECT_EQ(SettingsStore().readInteger("HiScore2", -1), 10);
+}
+
+// A write cut short, as on a full disk: the process may write only so many bytes to
+// any file (its lock, the new copy), and the write after that fails.
+class ShortWriteTest : public SettingsStoreTest, public ::testing::WithParamInterface<rlim_t> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved_), 0);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+    }
+    void TearDown() override
+    {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    void limitFileSize(rlim_t bytes)
+    {
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    void liftLimit() { ::setrlimit(RLIMIT_FSIZE, &saved_); }
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+TEST_P(ShortWriteTest, LeavesTheFileAsItWasAndTellsWhy)
+{
+    const QByteArray old = "[General]\nFullscreenMode=0\nHiScore1=4321\nHiScore2=1234\nKey1=11\nKey2=12\n"
+                           "Key3=13\nKey4=39\nKey5=40\nSoundMode=2\nSplashScreen=0\n";
+    sandbox.writeByHand(old);
+    std::vector<QString> told;
+    store.setFailureListener([&told](const QString& reason) { told.push_back(reason); });
+
+    limitFileSize(GetParam());
+    store.writeBool("FullscreenMode", true);
+    store.writeHighScore("HiScore1", 5000);
+    liftLimit();
+
+    EXPECT_EQ(store.status(), SettingsStatus::NotStored);
+    EXPECT_EQ(sandbox.content(), old);
+    ASSERT_EQ(told.size(), 2U);
+    EXPECT_FALSE(told.front().isEmpty());
+    EXPECT_EQ(QDir(sandbox.folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Larkspur50.conf"});
+    EXPECT_EQ(store.readInteger("HiScore1", -1), 4321);
+
+    store.writeBool("FullscreenMode", true);
+    EXPECT_EQ(store.status(), SettingsStatus::Ok);
+    EXPECT_TRUE(SettingsStore().readBool("FullscreenMode", false));
+    EXPECT_EQ(told.size(), 2U);
+}
+
+// No byte at all (a full disk), less than the lock file needs, enough for the lock but
+// not for the new copy.
+INSTANTIATE_TEST_SUITE_P(Limits, ShortWriteTest, ::testing::Values(rlim_t{0}, rlim_t{4}, rlim_t{100}));
+
+TEST_F(SettingsStoreTest, ReasonGivenForAFolderInTheFilesPlace)
+{
+    ASSERT_TRUE(QDir().mkpath(sandbox.file()));
+    QString told;
+    store.setFailureListener([&told](const QString& reason) { told = reason; });
+    store.writeInteger("SoundMode", 2);
+    EXPECT_EQ(store.status(), SettingsStatus::NotStored);
+    EXPECT_TRUE(told.contains(QLatin1String("folder"))) << told.toStdString();
+    EXPECT_TRUE(QFileInfo(sandbox.file()).isDir());
 }
 
 TEST_F(SettingsStoreTest, ClosedStoreReadsDefaultsAndStoresNothing)

@@ -1,0 +1,37 @@
+#pragma once
+// The note that settings could not be saved: shown once per run, beside play, in a
+// corner of the screen. It takes neither the keyboard nor the pointer from the device,
+// and goes away by itself after a while, or at a click.
+
+#include <QLabel>
+#include <QTimer>
+
+namespace quibbler {
+
+class SettingsNote final : public QLabel {
+    Q_OBJECT
+
+public:
+    // A window of its own beside the owner (the main window), not one of its children.
+    explicit SettingsNote(QWidget* owner);
+
+    // The first failure of the run is told; later ones are not. Told while the owner is
+    // not on the screen yet (before the start dialog's Play), the note waits for it.
+    void tell(const QString& reason, const QString& location);
+    // Shows a note that waited, now that the owner is on the screen.
+    void showPending();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    bool ownerOnScreen() const;
+    void showBesideOwner();
+
+    QWidget* owner_;
+    QTimer hideTimer_;
+    bool told_ = false;
+    bool pending_ = false;
+};
+
+} // namespace quibbler

@@ -1,0 +1,418 @@
+"""The installed program with its settings folder in the states a real machine gets
+into: a nearly full disk (0, 1, 4 and 8 KiB free, and a disk that fills during play so
+that the high-score write at the game's end is the one that fails), a read-only folder,
+a read-only file, a folder in the file's place, two copies sharing the folder (as on
+two machines sharing a home folder) playing both games and quitting in either order,
+a greater high score stored meanwhile, and a second start on the same machine. After
+each row: the file parses and each value is its old or its new text (a write that
+failed leaves the file byte for byte), no stored high score went down, the user was
+told once where a write failed, and the program ended or kept running as the row says.
+
+The disk rows need tmpfs mounts, and the read-only rows read-only mounts when run as
+root (whom file modes do not stop): without root they are skipped, saying so."""
+
+import concurrent.futures
+import ctypes
+import os
+import select
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+import desktop  # noqa: E402
+from crash_safety_test import GAME_A, STORE, STORED, TIME, read_store, store_folder  # noqa: E402
+
+BUILD_DIR = os.environ["QUIBBLER_BUILD_DIR"]
+NOTE = "Settings not saved"
+GAME_B = "b"          # choice 12 in STORED
+GAME_LIMIT = 120.0    # a still, silenced game ends well within this
+TMPFS_BYTES = 64 * 1024
+IS_ROOT = os.geteuid() == 0
+
+
+def run(*args):
+    subprocess.run(args, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+
+
+def write_file(path, content):
+    with open(path, "wb") as f:
+        f.write(content)
+
+
+def stored_bytes(values):
+    return ("[General]\n" + "".join(f"{k}={v}\n" for k, v in sorted(values.items()))).encode()
+
+
+def wait_until(predicate, timeout, step=0.05):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if predicate():
+            return True
+        time.sleep(step)
+    return False
+
+
+def fill(folder, leave_kib):
+    """Fills the file system of the folder until `leave_kib` KiB are free (as statvfs
+    counts: a tmpfs hands out whole pages)."""
+    stats = os.statvfs(folder)
+    size = stats.f_bavail * stats.f_frsize - leave_kib * 1024
+    with open(os.path.join(folder, "filler"), "ab") as f:
+        try:
+            f.write(b"\0" * max(0, size))
+            f.flush()
+        except OSError:
+            pass  # full: what was asked for
+
+
+class OpenWatch:
+    """Wakes when the settings file is opened: after start-up the program reads it only
+    when it is about to write (a game's end), whether or not it writes then."""
+
+    IN_OPEN = 0x20
+
+    def __init__(self, folder):
+        libc = ctypes.CDLL(None, use_errno=True)
+        self.fd = libc.inotify_init1(os.O_CLOEXEC | os.O_NONBLOCK)
+        if self.fd < 0 or libc.inotify_add_watch(self.fd, folder.encode(), self.IN_OPEN) < 0:
+            raise OSError(ctypes.get_errno(), "inotify")
+
+    def wait(self, timeout):
+        deadline = time.monotonic() + timeout
+        while (left := deadline - time.monotonic()) > 0:
+            if not select.select([self.fd], [], [], left)[0]:
+                return False
+            data, pos = os.read(self.fd, 65536), 0
+            while pos < len(data):
+                length = struct.unpack_from("iIII", data, pos)[3]
+                name = data[pos + 16:pos + 16 + length].rstrip(b"\0").decode()
+                pos += 16 + length
+                if name == STORE:
+                    return True
+        return False
+
+    def close(self):
+        os.close(self.fd)
+
+
+class Row:
+    """One row's settings folder, display and copies of the program."""
+
+    def __init__(self, app, name):
+        self.app, self.name = app, name
+        self.home = tempfile.mkdtemp(prefix="quibbler-fault-config-")
+        self.folder = store_folder(self.home)
+        os.makedirs(self.folder)
+        self.file = os.path.join(self.folder, STORE)
+        self.mounts = []
+        self.display = None
+        self.programs = []
+
+    def mount_tmpfs(self, size=TMPFS_BYTES):
+        run("mount", "-t", "tmpfs", "-o", f"size={size},mode=0755", "tmpfs", self.folder)
+        self.mounts.append(self.folder)
+
+    def start(self, env=None):
+        if self.display is None:
+            self.display = desktop.Display()
+        program = desktop.Program(self.display, self.app, config_home=self.home, env=env)
+        self.programs.append(program)
+        return program
+
+    def main_window(self, program, timeout=15):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline and program.process.poll() is None:
+            ids = self.display.xdotool("search", "--all", "--onlyvisible", "--pid", program.process.pid,
+                                       "--name", "Quibbler").split()
+            if ids:
+                return ids[-1]
+            time.sleep(0.05)
+        return None
+
+    def note_shown(self, timeout):
+        return self.display.find_window(NOTE, timeout=timeout) is not None
+
+    def key(self, window, *keys):
+        self.display.xdotool("windowfocus", "--sync", window)
+        self.display.xdotool("key", *keys)
+
+    def play_still_game(self, window, game):
+        """A game with the hero still, silenced (Left while the game key is held)."""
+        self.display.xdotool("windowfocus", "--sync", window)
+        self.display.xdotool("keydown", game)
+        time.sleep(0.3)
+        self.display.xdotool("key", "Left")
+        time.sleep(0.2)
+        self.display.xdotool("keyup", game)
+
+    def games_ended(self, windows, timeout, still=2.5):
+        """Whether every window's picture stood still for `still` seconds: a game moves
+        its figures at least every second, the final face stands for 30 seconds."""
+        boxes = [self.display.geometry(w) for w in windows]
+        last, changed = [None] * len(windows), [time.monotonic()] * len(windows)
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            shot = self.display.screenshot()
+            now = time.monotonic()
+            for i, box in enumerate(boxes):
+                picture = shot.region(*box)
+                if picture != last[i]:
+                    last[i], changed[i] = picture, now
+            if all(now - c >= still for c in changed):
+                return True
+            time.sleep(0.4)
+        return False
+
+    def close(self):
+        for program in self.programs:
+            program.stop()
+        if self.display:
+            self.display.close()
+        for path in reversed(self.mounts):
+            subprocess.run(["umount", "-l", path], check=False)
+        desktop.remove(self.home)
+
+
+class SettingsFaults(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.app = desktop.install(BUILD_DIR)
+
+    @classmethod
+    def tearDownClass(cls):
+        desktop.remove(cls.app)
+
+    def rows(self, table, run_row):
+        """Runs the rows side by side, each on its own display; reports each as a subtest."""
+        def one(entry):
+            row = Row(self.app, entry[0])
+            try:
+                return run_row(row, *entry[1:])
+            except Exception as e:  # noqa: BLE001 - the row's failure, reported below
+                return f"{type(e).__name__}: {e}"
+            finally:
+                row.close()
+        with concurrent.futures.ThreadPoolExecutor(len(table)) as pool:
+            outcomes = list(pool.map(one, table))
+        for entry, outcome in zip(table, outcomes):
+            with self.subTest(row=entry[0]):
+                if isinstance(outcome, str) and outcome.startswith("skip:"):
+                    self.skipTest(f"{entry[0]}: {outcome[5:].strip()}")
+                self.assertIsNone(outcome, entry[0])
+
+    # -- writes that fail, and one that just fits ----------------------------------------
+
+    def test_a_failed_write_leaves_the_file_and_tells_the_user_once(self):
+        before = dict(STORED, FullscreenMode="0")
+        old = stored_bytes(before)
+
+        def f12_row(row, fault, fails):
+            """F12 twice (two writes), then Escape: the file stays byte for byte and the
+            note shows where the writes fail; both are stored where they fit."""
+            if fault.startswith("tmpfs") and not IS_ROOT:
+                return "skip: mounting a tmpfs needs root"
+            if fault.startswith("tmpfs"):
+                row.mount_tmpfs()
+            write_file(row.file, old)
+            if fault.startswith("tmpfs"):
+                fill(row.folder, int(fault.split()[1]))
+            elif fault == "read-only folder":
+                if IS_ROOT:
+                    row.mount_tmpfs()
+                    write_file(row.file, old)
+                    run("mount", "-o", "remount,ro", row.folder)
+                else:
+                    os.chmod(row.folder, 0o555)
+            elif fault == "read-only file":
+                if IS_ROOT:
+                    run("mount", "--bind", row.file, row.file)
+                    row.mounts.append(row.file)
+                    run("mount", "-o", "remount,ro,bind", row.file)
+                else:
+                    os.chmod(row.file, 0o444)
+            program = row.start()
+            window = row.main_window(program)
+            if window is None:
+                return f"no main window; status {program.process.poll()}"
+            time.sleep(0.3)
+            row.key(window, "F12")
+            shown = row.note_shown(timeout=3 if fails else 1.5)
+            row.key(window, "F12")
+            time.sleep(0.5)
+            second = row.display.xdotool("search", "--onlyvisible", "--name", NOTE).split()
+            if program.process.poll() is not None:
+                return f"the program ended: status {program.process.poll()}"
+            row.key(window, "Escape")
+            status = program.wait(10)
+            with open(row.file, "rb") as f:
+                now = f.read()
+            if fails:
+                if not shown:
+                    return "no note that the settings were not saved"
+                if len(second) != 1:
+                    return f"{len(second)} notes after the second failed write (one per run)"
+                if now != old:
+                    return f"the file changed: {now!r}"
+            else:
+                if shown:
+                    return "a note although the writes fit"
+                if read_store(row.folder) != before:
+                    return f"two F12 should leave the values as they were: {now!r}"
+            if status != 0:
+                return f"Escape ended the program with status {status}"
+            return None
+
+        self.rows([(f"tmpfs {kib} KiB free", f"tmpfs {kib}", kib < 8) for kib in (0, 1, 4, 8)]
+                  + [("read-only folder", "read-only folder", True),
+                     ("read-only file", "read-only file", True)], f12_row)
+
+    def test_a_folder_in_the_files_place_runs_and_tells_after_play(self):
+        row = Row(self.app, "folder")
+        try:
+            os.makedirs(row.file)
+            program = row.start()
+            splash = row.display.find_window("About this game...")
+            self.assertIsNotNone(splash, "nothing stored can be read: the start dialog shows")
+            time.sleep(0.4)
+            self.assertFalse(row.note_shown(timeout=0.5), "the note waits for the device to be on the screen")
+            row.display.xdotool("key", "Down", "Down", "Down", "Return")  # "(no sound)", Play
+            self.assertTrue(row.note_shown(timeout=5), "start-up's own writes failed: the user is told")
+            self.assertIsNone(program.process.poll(), "the program runs on")
+            self.assertTrue(os.path.isdir(row.file), "the folder stays")
+            window = row.main_window(program)
+            row.key(window, "Escape")
+            self.assertEqual(program.wait(10), 0)
+        finally:
+            row.close()
+
+    def test_a_disk_that_fills_during_play_keeps_the_file_at_the_game_over_write(self):
+        if not IS_ROOT:
+            self.skipTest("mounting a tmpfs needs root")
+        row = Row(self.app, "filled during play")
+        try:
+            row.mount_tmpfs()
+            before = dict(STORED, HiScore1="-1")  # every final score is a new high score
+            old = stored_bytes(before)
+            write_file(row.file, old)
+            program = row.start()
+            window = row.main_window(program)
+            self.assertIsNotNone(window)
+            time.sleep(0.3)
+            row.key(window, TIME)
+            time.sleep(0.3)
+            row.play_still_game(window, GAME_A)
+            time.sleep(1.0)
+            fill(row.folder, 0)
+            self.assertTrue(row.note_shown(timeout=GAME_LIMIT), "the game's end could not store its high score")
+            self.assertIsNone(program.process.poll(), "the program runs on")
+            with open(row.file, "rb") as f:
+                self.assertEqual(f.read(), old, "the failed write left the file as it was")
+            row.key(window, "Escape")
+            self.assertEqual(program.wait(10), 0)
+            with open(row.file, "rb") as f:
+                self.assertEqual(f.read(), old)
+        finally:
+            row.close()
+
+    # -- copies of the program sharing the folder ------------------------------------------
+
+    def test_copies_sharing_the_folder_never_lower_a_high_score(self):
+        before = dict(STORED, HiScore1="-1", HiScore2="-1")
+
+        def two_copies(row, first):
+            """Both copies come up (each reads the high scores of -1) and play side by
+            side: one Game A while the other plays Game B, then the other way round, so
+            that each game's second end comes from a copy that still holds -1 as its
+            high score. After each round every stored high score is at least what it was,
+            and the copies quit in the row's order."""
+            write_file(row.file, stored_bytes(before))
+            # Each its own temporary folder, as on two machines: neither finds the other.
+            copies = [row.start({"TMPDIR": tempfile.mkdtemp(dir=row.home)}) for _ in range(2)]
+            windows = [row.main_window(p) for p in copies]
+            if None in windows:
+                return f"a copy did not come up: {[p.process.poll() for p in copies]}"
+            row.display.xdotool("windowmove", windows[1], 600, 0)  # side by side, both in sight
+            for window in windows:
+                row.key(window, TIME)
+            seen = [(-1, -1)]
+            for games in ((GAME_A, GAME_B), (GAME_B, GAME_A)):
+                for window, game in zip(windows, games):
+                    row.play_still_game(window, game)
+                if not row.games_ended(windows, GAME_LIMIT):
+                    return f"the games {games} did not both end"
+                values = read_store(row.folder)
+                seen.append((int(values["HiScore1"]), int(values["HiScore2"])))
+            if any(min(now) < 0 or now[0] < was[0] or now[1] < was[1] for was, now in zip(seen, seen[1:])):
+                return f"the high scores as stored after each round: {seen}"
+            for i in (first, 1 - first):
+                row.key(windows[i], "Escape")
+                if copies[i].wait(10) != 0:
+                    return f"copy {i + 1} did not end with Escape"
+            values = read_store(row.folder)
+            if (int(values["HiScore1"]), int(values["HiScore2"])) != seen[-1] or \
+                    {k: v for k, v in values.items() if not k.startswith("HiScore")} != \
+                    {k: v for k, v in before.items() if not k.startswith("HiScore")}:
+                return f"the values after quitting: {values}"
+            print(f"{row.name}: (HiScore1, HiScore2) stored after each round {seen}", flush=True)
+            return None
+
+        def greater_meanwhile(row, _):
+            """A copy elsewhere stores a high score greater than any this game can make
+            while this copy plays: the game's end leaves it."""
+            write_file(row.file, stored_bytes(before))
+            program = row.start()
+            window = row.main_window(program)
+            if window is None:
+                return "no main window"
+            row.key(window, TIME)
+            row.play_still_game(window, GAME_A)
+            time.sleep(1.0)
+            elsewhere = dict(before, HiScore1="9990")
+            write_file(row.file + ".new", stored_bytes(elsewhere))
+            os.replace(row.file + ".new", row.file)
+            watch_open = OpenWatch(row.folder)
+            ended = watch_open.wait(GAME_LIMIT)
+            watch_open.close()
+            if not ended:
+                return "the game did not end"
+            time.sleep(0.5)
+            if read_store(row.folder) != elsewhere:
+                return f"the game's end changed the store: {read_store(row.folder)}"
+            if row.note_shown(timeout=0.2):
+                return "a note although nothing failed"
+            row.key(window, "Escape")
+            return None if program.wait(10) == 0 else "Escape did not end the program"
+
+        self.rows([("two copies, the first quits first", 0, two_copies),
+                   ("two copies, the second quits first", 1, two_copies),
+                   ("a greater score stored meanwhile", None, greater_meanwhile)],
+                  lambda row, arg, run_row: run_row(row, arg))
+
+    def test_a_second_start_brings_the_running_copy_to_the_front(self):
+        row = Row(self.app, "second start")
+        try:
+            write_file(row.file, stored_bytes(STORED))
+            first = row.start()
+            window = row.main_window(first)
+            self.assertIsNotNone(window)
+            row.display.xdotool("windowfocus", "--sync", window)
+            second = row.start()
+            self.assertEqual(second.wait(10), 0, "the second start hands over and ends")
+            self.assertIsNone(first.process.poll(), "the running copy runs on")
+            self.assertTrue(wait_until(lambda: row.display.xdotool("getwindowfocus").strip() == window, 3),
+                            "the running copy has the keyboard")
+            row.key(window, "Escape")
+            self.assertEqual(first.wait(10), 0)
+            # The next start is a first one again.
+            third = row.start()
+            self.assertIsNotNone(row.main_window(third), "a start after the copy ended comes up")
+        finally:
+            row.close()
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
