@@ -478,6 +478,7 @@ void TForm1::showPlaced()
     show();
     raise();
     activateWindow();
+    note_->showPending();  // a note held back until the device was on the screen
 }
 
 void TForm1::SwitchPresentation()
