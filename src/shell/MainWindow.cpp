@@ -25,6 +25,8 @@
 #include <QToolTip>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace quibbler {
 
 namespace {
@@ -115,7 +117,6 @@ TForm1::TForm1(QString configPath) : configPath_(std::move(configPath))
     s.IsFullscreen = store_->readBool("FullscreenMode", true);                         // 5
     menuAction(MenuItem::pm_10_fullscreen)->setChecked(s.IsFullscreen);
     gameMenu_ = std::make_unique<GameMenu>(*this, panel_, s.GameMenuOpen);
-    panel_.setPicture(Id::btn_game_menu_background, art::gameMenuPicture());  // part of the window, not the skin
     loadSkin();                                                                        // 6
     s.GameMenuOpen = false;                                                            // 7
     bindings_ = loadKeyBindings(*store_);                                              // 8-10
@@ -246,6 +247,10 @@ void TForm1::moveOffScreen()
 
 void TForm1::loadSkin()
 {
+    // The game menu's picture is part of the window, not of the skin, and only the
+    // fullscreen presentation shows it.
+    if (state().IsFullscreen && panel_[Id::btn_game_menu_background].picture.isNull())
+        panel_.setPicture(Id::btn_game_menu_background, art::gameMenuPicture());
     const SkinLoadOutcome outcome = LoadGameSkin(panel_, look_, state().IsFullscreen, {configPath_, screenSize()});
     applyWindowLook();
     if (outcome.configMissing) {
@@ -277,14 +282,39 @@ void TForm1::applyWindowLook()
 
 void TForm1::renderWholeFrame()
 {
-    frame_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
-    {
+    frameArea_ = look_.colourKey ? rect() : deviceArea();
+    frame_ = QImage(frameArea_.size(), QImage::Format_ARGB32_Premultiplied);
+    if (!frame_.isNull()) {
         QPainter painter(&frame_);
-        paintFace(painter, panel_, frame_.rect(), look_.colour);
+        painter.translate(-frameArea_.topLeft());
+        paintFace(painter, panel_, frameArea_, look_.colour);
     }
+    keyRowCounts_.assign(static_cast<std::size_t>(look_.colourKey ? frame_.height() : 0), 0);
+    for (int y = 0; y < static_cast<int>(keyRowCounts_.size()); ++y)
+        keyRowCounts_[static_cast<std::size_t>(y)] = keyPixels(y, 0, frame_.width());
     pending_ = QRegion();
     updateMask();
     update();
+}
+
+// Where the device's own pictures lie: the only part of the fullscreen window that
+// changes while the device runs.
+QRect TForm1::deviceArea() const
+{
+    QRect area;
+    for (int i = 0; i < kSkinPictureCount; ++i) {
+        const Box& b = panel_[static_cast<Id>(i)].box;
+        if (!b.empty())
+            area |= QRect(b.left, b.top, b.width, b.height);
+    }
+    return area & rect();
+}
+
+int TForm1::keyPixels(int y, int left, int width) const
+{
+    const QRgb key = look_.keyColour.rgb();
+    const auto* line = reinterpret_cast<const QRgb*>(frame_.constScanLine(y)) + left;
+    return static_cast<int>(std::count(line, line + width, key));
 }
 
 void TForm1::panelChanged(const Box& box)
@@ -300,23 +330,60 @@ void TForm1::panelChanged(const Box& box)
 void TForm1::flushChanges()
 {
     flushQueued_ = false;
-    const QRegion dirty = pending_ & QRegion(frame_.rect());
+    const QRegion dirty = pending_ & QRegion(rect());
     pending_ = QRegion();
     if (dirty.isEmpty())
         return;
-    const QRgb key = look_.keyColour.rgb();
     bool outlineChanged = false;
-    QPainter painter(&frame_);
-    for (const QRect& r : dirty) {
-        const QImage before = look_.colourKey ? frame_.copy(r).createMaskFromColor(key, Qt::MaskInColor) : QImage();
-        paintFace(painter, panel_, r, look_.colour);
-        if (look_.colourKey && frame_.copy(r).createMaskFromColor(key, Qt::MaskInColor) != before)
-            outlineChanged = true;
-    }
-    painter.end();
+    for (const QRect& r : dirty & QRegion(frameArea_))
+        outlineChanged |= paintFrameArea(r);
     if (outlineChanged)
         updateMask();
     update(dirty);
+}
+
+// Repaints part of the frame; true when the key-coloured pixels in it moved, which
+// is looked at only in the rows that held key-coloured pixels before or do now.
+bool TForm1::paintFrameArea(const QRect& area)
+{
+    const QRect r = area.translated(-frameArea_.topLeft());
+    const auto span = static_cast<std::size_t>(r.width());
+    const bool keyed = !keyRowCounts_.empty();
+    if (keyed) {
+        keyRowsBefore_.resize(span * static_cast<std::size_t>(r.height()));
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            if (keyRowCounts_[static_cast<std::size_t>(y)] == 0)
+                continue;
+            const auto* line = reinterpret_cast<const QRgb*>(frame_.constScanLine(y)) + r.left();
+            std::copy(line, line + span, keyRowsBefore_.begin() + static_cast<std::ptrdiff_t>(span) * (y - r.top()));
+        }
+    }
+    {
+        QPainter painter(&frame_);
+        painter.translate(-frameArea_.topLeft());
+        paintFace(painter, panel_, area, look_.colour);
+    }
+    if (!keyed)
+        return false;
+    const QRgb key = look_.keyColour.rgb();
+    bool changed = false;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        int& count = keyRowCounts_[static_cast<std::size_t>(y)];
+        const auto* after = reinterpret_cast<const QRgb*>(frame_.constScanLine(y)) + r.left();
+        const int afterCount = static_cast<int>(std::count(after, after + span, key));
+        if (count == 0) {
+            changed |= afterCount > 0;
+            count = afterCount;
+            continue;
+        }
+        const auto before = keyRowsBefore_.cbegin() + static_cast<std::ptrdiff_t>(span) * (y - r.top());
+        const int beforeCount = static_cast<int>(std::count(before, before + static_cast<std::ptrdiff_t>(span), key));
+        if (!changed)
+            changed = !std::equal(after, after + span, before,
+                                  [key](QRgb a, QRgb b) { return (a == key) == (b == key); });
+        count += afterCount - beforeCount;
+    }
+    return changed;
 }
 
 // Colour key: every pixel of exactly the key colour is see-through and lets the
@@ -331,8 +398,10 @@ void TForm1::updateMask()
 void TForm1::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    for (const QRect& r : event->region())
-        painter.drawImage(r.topLeft(), frame_, r);
+    for (const QRect& r : event->region() & QRegion(frameArea_))
+        painter.drawImage(r.topLeft(), frame_, r.translated(-frameArea_.topLeft()));
+    for (const QRect& r : event->region() - QRegion(frameArea_))
+        paintFace(painter, panel_, r, look_.colour);
 }
 
 void TForm1::PlaceMainWindow()

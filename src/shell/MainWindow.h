@@ -92,8 +92,11 @@ private:
     void loadSkin();
     void applyWindowLook();
     void renderWholeFrame();
+    QRect deviceArea() const;
     void panelChanged(const Box& box);
     void flushChanges();
+    bool paintFrameArea(const QRect& area);
+    int keyPixels(int y, int left, int width) const;
     void updateMask();
     void press(Id id, const QMouseEvent& event);
     void openContextMenu(const QPoint& globalPos);
@@ -126,8 +129,16 @@ private:
     std::function<bool()> splashTick_;
     std::function<void()> showSplash_;
 
-    // The face as last painted; the screen and the window's shape are taken from it.
+    // The face as last painted, over frameArea_ (window coordinates): the whole window
+    // in the windowed presentation, whose shape is taken from it; in fullscreen only the
+    // device, the rest (colour, backdrop, logo, game menu) being drawn straight into
+    // the window.
     QImage frame_;
+    QRect frameArea_;
+    // Windowed: how many key-coloured pixels each row of the frame holds, so that a
+    // change compares the key colour only in the rows that held it.
+    std::vector<int> keyRowCounts_;
+    std::vector<QRgb> keyRowsBefore_;
     QRegion pending_;
     bool flushQueued_ = false;
 
