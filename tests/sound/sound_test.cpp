@@ -2,7 +2,6 @@
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <gtest/gtest.h>
 
@@ -144,7 +143,7 @@ std::string currentDriver() {
     return name != nullptr ? name : "";
 }
 
-// SDL_mixer keeps its device id to itself; the one device this process has open is its.
+// The sound system keeps its device id to itself; the one device this process has open is its.
 SDL_AudioDeviceID mixerDevice() {
     for (SDL_AudioDeviceID id = 1; id < 64; ++id) {
         if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) {
@@ -154,9 +153,9 @@ SDL_AudioDeviceID mixerDevice() {
     return 0;
 }
 
-bool waitUntilSilent() {
+bool waitUntilSilent(const SoundSystem& sound) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (Mix_Playing(-1) > 0) {
+    while (sound.playing() > 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             return false;
         }
@@ -207,10 +206,11 @@ protected:
         SoundSystem sound;
         EXPECT_TRUE(sound.Snd_Init(outputType));
         EXPECT_EQ(currentDriver(), "disk");
-        int rate = 0;
-        Uint16 format = 0;
-        int channels = 0;
-        EXPECT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
+        const std::optional<AudioFormat> spec = sound.output();
+        EXPECT_TRUE(spec.has_value());
+        const int rate = spec ? spec->rate : 0;
+        const Uint16 format = spec ? spec->format : 0;
+        const int channels = spec ? spec->channels : 0;
         EXPECT_EQ(rate, 22050);
         EXPECT_EQ(format, AUDIO_S16SYS);
         const SDL_AudioDeviceID device = mixerDevice();
@@ -218,7 +218,7 @@ protected:
         SDL_LockAudioDevice(device);
         cue(sound);
         SDL_UnlockAudioDevice(device);
-        EXPECT_TRUE(waitUntilSilent()) << "effects still playing after 10 s";
+        EXPECT_TRUE(waitUntilSilent(sound)) << "effects still playing after 10 s";
         sound.Snd_Close();  // the device writes its last buffer and closes the file
 
         std::ifstream in(file, std::ios::binary);
@@ -308,7 +308,7 @@ TEST_P(SoundOutputType, EnvironmentDriverWinsAndMixerHas64Channels) {
     SoundSystem sound;
     ASSERT_TRUE(sound.Snd_Init(GetParam()));
     EXPECT_EQ(currentDriver(), "disk");
-    EXPECT_EQ(Mix_AllocateChannels(-1), 64);
+    EXPECT_EQ(sound.channelCount(), 64);
     for (const SoundSample sample : kAllSamples) {
         EXPECT_TRUE(sound.isLoaded(sample));
     }
@@ -408,9 +408,9 @@ TEST_P(SoundSilence, StopsEveryEffectOnlyWhenBothSwitchesAreOn) {
     ASSERT_TRUE(sound.Snd_Init(2));
     sound.play(SoundSample::Got);
     sound.play(SoundSample::Move);
-    ASSERT_EQ(Mix_Playing(-1), 2);
+    ASSERT_EQ(sound.playing(), 2);
     sound.Snd_Silence(GetParam().soundEnabled, GetParam().gameSound);
-    EXPECT_EQ(Mix_Playing(-1), GetParam().stillPlaying);
+    EXPECT_EQ(sound.playing(), GetParam().stillPlaying);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sound, SoundSilence,
@@ -438,7 +438,7 @@ TEST_F(SoundTest, CloseReleasesTheLibraryAndIsHarmlessTwice) {
     SoundSystem sound;
     ASSERT_TRUE(sound.Snd_Init(2));
     sound.play(static_cast<SoundSample>(kSoundSampleCount));  // no such effect: nothing plays
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(sound.playing(), 0);
     sound.Snd_Close();
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     for (const SoundSample sample : kAllSamples) {
