@@ -84,6 +84,10 @@ bool isDragHandle(Id id)
     return id == Id::im_background || id == Id::im_background_screen_top || id == Id::btn_set_top;
 }
 
+// After this long without a new effect the audio device closes, so that its thread
+// does not wake through a silence; the next effect opens it again.
+constexpr int kSoundRestMs = 3000;
+
 // A pathological skin must not make the window allocate without bound.
 constexpr int kLargestClientSide = 8192;
 
@@ -103,6 +107,13 @@ TForm1::TForm1(QString configPath) : configPath_(std::move(configPath))
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     buildContextMenu();
+    soundRest_.setSingleShot(true);
+    soundRest_.setInterval(kSoundRestMs);
+    connect(&soundRest_, &QTimer::timeout, this, [this] {
+        if (!sound_.rest())
+            soundRest_.start();  // still sounding: another while
+    });
+    sound_.setWakeListener([this] { soundRest_.start(); });
 
     // FormCreate, in its order.
     setWindowTitle(identity::kTitle);                                                  // 1
@@ -339,7 +350,7 @@ void TForm1::flushChanges()
         outlineChanged |= paintFrameArea(r);
     if (outlineChanged)
         updateMask();
-    update(dirty);
+    repaint(dirty);  // now: one trip through the event loop fewer per change
 }
 
 // Repaints part of the frame; true when the key-coloured pixels in it moved, which

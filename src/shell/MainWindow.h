@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QRegion>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -118,6 +119,9 @@ private:
     KeyBindings bindings_;
     WindowLook look_;
     std::array<QString, kComponentCount> hints_;
+
+    // The audio device rests once no effect has started for a while.
+    QTimer soundRest_;
 
     QMenu pm_0_menu;
     std::array<QAction*, kMenuItemCount> actions_{};

@@ -155,6 +155,9 @@ bool SoundSystem::Snd_Init(int outputType) noexcept {
     for (std::size_t i = 0; i < samples_.size(); ++i) {
         samples_[i] = loadSample(*sdl_, kSamplePaths[i]);
     }
+    if (device_ != 0 && wakeListener_) {
+        wakeListener_();
+    }
     return isLoaded(SoundSample::Gameover);
 }
 
@@ -162,8 +165,8 @@ void SoundSystem::play(SoundSample sample) noexcept {
     if (!isLoaded(sample) || !initialised_) {
         return;
     }
-    if (playListener_) {
-        playListener_();
+    if (wakeListener_) {
+        wakeListener_();
     }
     {
         const DeviceLock lock{sdl_.get(), device_};

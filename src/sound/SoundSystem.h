@@ -50,8 +50,9 @@ public:
     // silence; the next effect opens it again and starts in its first buffer. False when
     // an effect is still sounding (the device stays open).
     bool rest() noexcept;
-    // Called on every effect that starts, for whoever decides when the device rests.
-    void setPlayListener(std::function<void()> listener) { playListener_ = std::move(listener); }
+    // Called whenever the device opens and on every effect that starts, for whoever
+    // decides when the device rests.
+    void setWakeListener(std::function<void()> listener) { wakeListener_ = std::move(listener); }
 
     bool isLoaded(SoundSample sample) const noexcept;
     // The open device's format; nothing while no device is open.
@@ -75,7 +76,7 @@ private:
     std::array<Channel, kChannels> channels_{};
     bool initialised_ = false;  // audio subsystem up
     std::uint32_t device_ = 0;  // open device, 0 when closed
-    std::function<void()> playListener_;
+    std::function<void()> wakeListener_;
 };
 
 } // namespace quibbler

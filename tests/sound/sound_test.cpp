@@ -171,6 +171,28 @@ Samples sounding(const Samples& recording) {
     return first == recording.end() ? Samples{} : Samples(first, last.base());
 }
 
+// A recording of the disk driver, one value per frame; every channel must carry the same.
+Samples framesOf(const fs::path& file, int channels) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    Samples frames;
+    const std::size_t frameBytes = 2 * static_cast<std::size_t>(std::max(channels, 1));
+    for (std::size_t at = 0; at + frameBytes <= bytes.size(); at += frameBytes) {
+        std::int16_t left = 0;
+        std::memcpy(&left, bytes.data() + at, 2);
+        for (int c = 1; c < channels; ++c) {
+            std::int16_t other = 0;
+            std::memcpy(&other, bytes.data() + at + 2 * static_cast<std::size_t>(c), 2);
+            if (other != left) {
+                ADD_FAILURE() << "channels differ at byte " << at;
+                return {};
+            }
+        }
+        frames.push_back(left);
+    }
+    return frames;
+}
+
 // Each test works in a fresh folder holding the five samples, as the program's folder does.
 class SoundTest : public testing::Test {
 protected:
@@ -220,25 +242,7 @@ protected:
         SDL_UnlockAudioDevice(device);
         EXPECT_TRUE(waitUntilSilent(sound)) << "effects still playing after 10 s";
         sound.Snd_Close();  // the device writes its last buffer and closes the file
-
-        std::ifstream in(file, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-        Samples frames;
-        const std::size_t frameBytes = 2 * static_cast<std::size_t>(std::max(channels, 1));
-        for (std::size_t at = 0; at + frameBytes <= bytes.size(); at += frameBytes) {
-            std::int16_t left = 0;
-            std::memcpy(&left, bytes.data() + at, 2);
-            for (int c = 1; c < channels; ++c) {
-                std::int16_t other = 0;
-                std::memcpy(&other, bytes.data() + at + 2 * static_cast<std::size_t>(c), 2);
-                if (other != left) {
-                    ADD_FAILURE() << "channels differ at byte " << at;
-                    return {};
-                }
-            }
-            frames.push_back(left);
-        }
-        return frames;
+        return framesOf(file, channels);
     }
 
     fs::path folder_;
@@ -386,6 +390,34 @@ TEST_F(SoundTest, FallbackDoesNotOutliveTheRunThatNeededIt) {
     const ScopedEnv output("SDL_DISKAUDIOFILE", (folder_ / "mixed.raw").string());
     ASSERT_TRUE(sound.Snd_Init(2));
     EXPECT_EQ(currentDriver(), "disk");
+}
+
+// --- Resting through a silence -----------------------------------------------------------
+
+TEST_F(SoundTest, RestsOnlyInSilenceAndTheFirstEffectAfterwardsIsHeardFromItsFirstBuffer) {
+    const fs::path file = folder_ / "mixed.raw";
+    const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    const ScopedEnv output("SDL_DISKAUDIOFILE", file.string());
+    writeSample(SoundSample::Got, squareWave({1000, 7, 10 * 22050}));  // sounding still when rest is asked
+    SoundSystem sound;
+    ASSERT_TRUE(sound.Snd_Init(2));
+    sound.play(SoundSample::Got);
+    EXPECT_FALSE(sound.rest());
+    EXPECT_NE(mixerDevice(), 0u);
+    sound.Snd_Silence(true, true);
+    ASSERT_TRUE(sound.rest());
+    EXPECT_EQ(mixerDevice(), 0u) << "the device stayed open through the silence";
+    EXPECT_FALSE(sound.output().has_value());
+
+    // Opening again, the disk device starts a new recording.
+    sound.play(SoundSample::Move);
+    ASSERT_NE(mixerDevice(), 0u);
+    EXPECT_TRUE(waitUntilSilent(sound));
+    sound.Snd_Close();
+    const Samples recording = framesOf(file, 2);
+    const auto first = std::find_if(recording.begin(), recording.end(), [](auto s) { return s != 0; });
+    EXPECT_LT(first - recording.begin(), 512) << "not in the device's first buffer";
+    EXPECT_EQ(sounding(recording), waveOf(SoundSample::Move));
 }
 
 // --- Stopping and closing ----------------------------------------------------------------
