@@ -4,6 +4,14 @@
 #include "skin/Pictures.h"
 #include "skin/SkinValues.h"
 
+#include <algorithm>
+#include <atomic>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
 namespace quibbler {
 
 namespace {
@@ -133,14 +141,51 @@ void loadWindowed(LoadContext& c)
     c.window.gameOffset = QPoint(0, 0);
 }
 
+// Decodes the files on a few threads at once; the pictures come back in the order given.
+std::vector<PictureLoad> loadPictures(const std::vector<std::pair<QString, bool>>& files)
+{
+    std::vector<PictureLoad> pictures(files.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < files.size(); i = next++)
+            pictures[i] = loadPicture(files[i].first, files[i].second);
+    };
+    constexpr unsigned kMostThreads = 4;
+    const unsigned helpers = std::min(kMostThreads, std::max(1U, std::thread::hardware_concurrency())) - 1;
+    std::vector<std::jthread> threads;
+    for (unsigned t = 0; t < helpers; ++t) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // fewer threads: the rest is decoded here
+        }
+    }
+    work();
+    return pictures;
+}
+
 void loadSkinPictures(LoadContext& c, const QString& skinDir)
 {
+    std::array<std::optional<QString>, kSkinPictureCount> paths;
+    std::vector<std::pair<QString, bool>> files;
+    for (int n = 1; n <= kSkinPictureCount; ++n) {
+        const Id id = kSkinImageOrder[static_cast<std::size_t>(n - 1)];
+        const QString section = QStringLiteral("Image%1").arg(n);
+        paths[static_cast<std::size_t>(n - 1)] = picturePath(skinDir, c.ini.readString(section, u"Filename", QString()));
+        if (const auto& path = paths[static_cast<std::size_t>(n - 1)])
+            files.emplace_back(*path, info(id).transparent);
+    }
+    std::vector<PictureLoad> pictures = loadPictures(files);
+    auto picture = pictures.begin();
     for (int n = 1; n <= kSkinPictureCount; ++n) {
         const Id id = kSkinImageOrder[static_cast<std::size_t>(n - 1)];
         const QString section = QStringLiteral("Image%1").arg(n);
         // An unnamed picture keeps what the component has, e.g. the previous load's.
-        if (const auto path = picturePath(skinDir, c.ini.readString(section, u"Filename", QString())))
-            c.panel.setPicture(id, c.load(id, *path).picture);  // MissingPicture for a missing file
+        if (paths[static_cast<std::size_t>(n - 1)]) {
+            c.note(picture->problem);
+            c.panel.setPicture(id, picture->picture);  // MissingPicture for a missing file
+            ++picture;
+        }
         const int height = c.ini.readInteger(section, u"Height", 0);
         const int left = c.ini.readInteger(section, u"Left", 0);
         const int top = c.ini.readInteger(section, u"Top", 0);

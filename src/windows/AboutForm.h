@@ -28,12 +28,16 @@ public:
     // to the front and gives it the keyboard.
     void showAbout();
 
+    // The window's contents are made the first time it is shown.
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildContents();
     void la_website_2Click();
     void la_email_2Click();
 
