@@ -2,6 +2,7 @@
 
 #include "keys/KeyboardInput.h"
 #include "keys/KeysForm.h"
+#include "shell/GeneratedPictures.h"
 #include "shell/Identity.h"
 #include "skin/FacePainter.h"
 #include "skin/Presentation.h"
@@ -16,6 +17,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QHelpEvent>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -26,6 +28,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 namespace quibbler {
 
@@ -413,6 +416,8 @@ void TForm1::paintEvent(QPaintEvent* event)
         painter.drawImage(r.topLeft(), frame_, r.translated(-frameArea_.topLeft()));
     for (const QRect& r : event->region() - QRegion(frameArea_))
         paintFace(painter, panel_, r, look_.colour);
+    if (std::exchange(iconPending_, false))
+        QTimer::singleShot(0, this, [] { QApplication::setWindowIcon(QIcon(QPixmap::fromImage(generated::icon()))); });
 }
 
 void TForm1::PlaceMainWindow()

@@ -146,6 +146,8 @@ private:
     QRegion pending_;
     bool flushQueued_ = false;
 
+    bool iconPending_ = true;  // the windows' icon is given once the face is on the screen
+
     // The picture that took the last left press keeps the pointer until the release.
     Id captured_ = Id::None;
     QPoint dragOrigin_;  // DragOrigin

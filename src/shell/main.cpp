@@ -6,7 +6,6 @@
 // the start dialog, which may switch the device on at once.
 
 #include "keys/KeysForm.h"
-#include "shell/GeneratedPictures.h"
 #include "shell/MainWindow.h"
 #include "shell/SplashForm.h"
 #include "windows/AboutForm.h"
@@ -14,7 +13,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QIcon>
 #include <QMessageBox>
 
 using namespace quibbler;
@@ -24,7 +22,6 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);  // the main window's close ends the program
     QGuiApplication::setDesktopFileName(QStringLiteral("quibbler-sim"));
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(generated::icon())));
 
     // Only "Config.ini" is looked for beside the executable; everything else is
     // relative to the working directory.
