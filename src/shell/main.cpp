@@ -15,10 +15,20 @@
 #include <QDir>
 #include <QMessageBox>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 using namespace quibbler;
 
 int main(int argc, char* argv[])
 {
+#if defined(__GLIBC__)
+    // Pictures of a megabyte and more (backdrops, manual pages, frames) get pages of
+    // their own that go back to the system when freed; without a fixed threshold the
+    // allocator raises it after the first free and later pictures fragment the heap.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);  // the main window's close ends the program
     QGuiApplication::setDesktopFileName(QStringLiteral("quibbler-sim"));
