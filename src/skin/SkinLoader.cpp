@@ -4,6 +4,8 @@
 #include "skin/Pictures.h"
 #include "skin/SkinValues.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <atomic>
 #include <optional>
@@ -60,6 +62,8 @@ struct LoadContext {
     WindowLook& window;
     const IniFile& ini;
     QStringList& problems;
+    // The pictures this load names, decoded before it starts (see decodeAhead).
+    QHash<QString, PictureLoad> decoded;
 
     void note(const QString& problem)
     {
@@ -71,9 +75,15 @@ struct LoadContext {
     // there but gives no picture is reported and yields the placeholder.
     PictureLoad load(Id id, const QString& path)
     {
-        PictureLoad picture = loadPicture(path, info(id).transparent);
+        const auto found = decoded.constFind(decodedKey(path, info(id).transparent));
+        PictureLoad picture = found != decoded.constEnd() ? *found : loadPicture(path, info(id).transparent);
         note(picture.problem);
         return picture;
+    }
+
+    static QString decodedKey(const QString& path, bool transparent)
+    {
+        return (transparent ? QLatin1Char('t') : QLatin1Char('o')) + path;
     }
 
     // Loads the named file into the component when the file is there; true if it was.
@@ -164,28 +174,37 @@ std::vector<PictureLoad> loadPictures(const std::vector<std::pair<QString, bool>
     return pictures;
 }
 
+// Every picture file the load will read, decoded at once, so that the load itself
+// (which applies them in its order, problems included) waits for none of them.
+void decodeAhead(LoadContext& c, bool isFullscreen, const QString& skinDir)
+{
+    std::vector<std::pair<QString, bool>> files;
+    const auto name = [&](Id id, const std::optional<QString>& path) {
+        if (path)
+            files.emplace_back(*path, info(id).transparent);
+    };
+    if (isFullscreen) {
+        const QString backdropDir =
+            directoryFromText(c.ini.readString(kFullscreen, u"BackdropDir", QStringLiteral("Graphics\\Backdrops\\")));
+        name(Id::im_backdrop, picturePath(backdropDir, c.ini.readString(kFullscreen, u"BackdropFile", QStringLiteral("nil"))));
+        name(Id::im_backdrop_logo, picturePath(backdropDir, c.ini.readString(kFullscreen, u"LogoFile", QStringLiteral("nil"))));
+    }
+    for (int n = 1; n <= kSkinPictureCount; ++n)
+        name(kSkinImageOrder[static_cast<std::size_t>(n - 1)],
+             picturePath(skinDir, c.ini.readString(QStringLiteral("Image%1").arg(n), u"Filename", QString())));
+    std::vector<PictureLoad> pictures = loadPictures(files);
+    for (std::size_t i = 0; i < files.size(); ++i)
+        c.decoded.insert(LoadContext::decodedKey(files[i].first, files[i].second), std::move(pictures[i]));
+}
+
 void loadSkinPictures(LoadContext& c, const QString& skinDir)
 {
-    std::array<std::optional<QString>, kSkinPictureCount> paths;
-    std::vector<std::pair<QString, bool>> files;
-    for (int n = 1; n <= kSkinPictureCount; ++n) {
-        const Id id = kSkinImageOrder[static_cast<std::size_t>(n - 1)];
-        const QString section = QStringLiteral("Image%1").arg(n);
-        paths[static_cast<std::size_t>(n - 1)] = picturePath(skinDir, c.ini.readString(section, u"Filename", QString()));
-        if (const auto& path = paths[static_cast<std::size_t>(n - 1)])
-            files.emplace_back(*path, info(id).transparent);
-    }
-    std::vector<PictureLoad> pictures = loadPictures(files);
-    auto picture = pictures.begin();
     for (int n = 1; n <= kSkinPictureCount; ++n) {
         const Id id = kSkinImageOrder[static_cast<std::size_t>(n - 1)];
         const QString section = QStringLiteral("Image%1").arg(n);
         // An unnamed picture keeps what the component has, e.g. the previous load's.
-        if (paths[static_cast<std::size_t>(n - 1)]) {
-            c.note(picture->problem);
-            c.panel.setPicture(id, picture->picture);  // MissingPicture for a missing file
-            ++picture;
-        }
+        if (const auto path = picturePath(skinDir, c.ini.readString(section, u"Filename", QString())))
+            c.panel.setPicture(id, c.load(id, *path).picture);  // MissingPicture for a missing file
         const int height = c.ini.readInteger(section, u"Height", 0);
         const int left = c.ini.readInteger(section, u"Left", 0);
         const int top = c.ini.readInteger(section, u"Top", 0);
@@ -237,8 +256,9 @@ SkinLoadOutcome LoadGameSkin(Panel& panel, WindowLook& window, bool isFullscreen
         break;
     }
 
-    LoadContext context{panel, window, ini, outcome.problems};
+    LoadContext context{panel, window, ini, outcome.problems, {}};
     const QString skinDir = directoryFromText(ini.readString(kCommon, u"SkinDir", QStringLiteral("Graphics\\Skin\\")));
+    decodeAhead(context, isFullscreen, skinDir);
     window.clientHeight = clientSide(ini.readInteger(kCommon, u"GameHeight", 656));
     window.clientWidth = clientSide(ini.readInteger(kCommon, u"GameWidth", 317));
 
