@@ -632,12 +632,16 @@ def summary(soak, rows, clean, max_growth, max_warm_growth_mb):
                   f"shmem {r['shmem'] / 1024:.1f} MB")
         warm = next((i for i, r in enumerate(last) if r["warm"]), None)
         if warm is not None:
-            after = last[warm:]
-            grown = (max(r["rss"] for r in after) - after[0]["rss"]) / 1024
-            print(f"every window shown once by minute {after[0]['minutes']:.1f} (RSS {after[0]['rss'] / 1024:.1f} MB); "
-                  f"largest growth after it {grown:+.1f} MB (bound {max_warm_growth_mb:g} MB), "
-                  f"end {(after[-1]['rss'] - after[0]['rss']) / 1024:+.1f} MB")
-            failed |= grown > max_warm_growth_mb
+            # Like with like: the fullscreen presentation holds a backdrop and a larger window.
+            print(f"every window shown once by minute {last[warm]['minutes']:.1f}")
+            for view, label in (("win", "windowed"), ("full", "fullscreen")):
+                after = [r for r in last[warm:] if r["view"] == view]
+                if not after:
+                    continue
+                grown = (max(r["rss"] for r in after) - after[0]["rss"]) / 1024
+                print(f"  {label}: RSS {after[0]['rss'] / 1024:.1f} MB then, largest growth after it {grown:+.1f} MB "
+                      f"(bound {max_warm_growth_mb:g} MB), at the end {(after[-1]['rss'] - after[0]['rss']) / 1024:+.1f} MB")
+                failed |= grown > max_warm_growth_mb
         else:
             print("not every window was shown: no growth after the warm-up to report")
         print(f"CPU: mean {statistics.fmean(cpus):.1f} %, max {max(cpus):.1f} % (of one core, 10 s samples)")
