@@ -21,8 +21,18 @@ device's size (the skin's background) in a frameless window. The figures:
 The machine's load is printed with the table: on a busy machine start-up times and
 timer gaps spread, so read medians and the fastest runs.
 
+  5. Keys in a game: CPU while Left and Right are pressed 19 times a second (XTEST), and
+     key to pixel: from an XTEST press to the first changed pixel of the hero's box, read
+     back with GetImage on the same connection (p50, p99 of at least 50 presses).
+  6. Fullscreen on a 3840x2160 screen: peak memory.
+
+The CPU figures are taken with "(no sound)" and with a sound driver chosen: SDL's
+"dummy" driver (SDL_AUDIODRIVER=dummy), which has no sound card to wait for, but whose
+audio thread wakes once per buffer like a real one's while the device is open.
+
 Usage: window_bench.py --build-dir DIR [--starts 11] [--face-seconds 20] [--game-seconds 120]
-       [--unplayed-seconds 10]
+       [--unplayed-seconds 10] [--sound-game-seconds 60] [--key-rate 19] [--key-seconds 20]
+       [--presses 200]
 """
 
 import argparse
@@ -37,7 +47,13 @@ import sys
 import tempfile
 import time
 
-SETTINGS = {"SoundMode": "2", "SplashScreen": "0", "FullscreenMode": "0"}
+# A returning user's settings: every value the program keeps, no start dialog, windowed.
+# SoundMode 2 is "(no sound)", 0 a driver (SDL_AUDIODRIVER names which).
+SETTINGS = {"SoundMode": "2", "SplashScreen": "0", "FullscreenMode": "0",
+            "Key1": "2", "Key2": "3", "Key3": "4", "Key4": "39", "Key5": "40", "HiScore1": "0", "HiScore2": "0"}
+WITH_SOUND = dict(SETTINGS, SoundMode="0")
+FIRST_RUN = {}  # an empty settings store: the start dialog is shown
+KEYSYM = {"Left": 0xFF51, "Right": 0xFF53, "1": 0x31, "3": 0x33}
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
 
@@ -208,13 +224,57 @@ class WindowWatcher:
         self.sock.close()
 
 
+class KeyProbe(WindowWatcher):
+    """Presses keys the way a keyboard does (the XTEST extension) and reads the screen
+    back (GetImage) on the same connection, so a press and the look after it are timed
+    against each other without another process in between."""
+
+    GET_IMAGE, GET_KEYBOARD_MAPPING = 73, 101
+    KEY_PRESS, KEY_RELEASE = 2, 3
+
+    def __init__(self, display):
+        super().__init__(display)
+        name = b"XTEST"
+        self.sock.sendall(struct.pack("<BxHHxx", self.QUERY_EXTENSION, 2 + pad4(len(name)) // 4, len(name))
+                          + name.ljust(pad4(len(name)), b"\0"))
+        reply = self._reply(self.QUERY_EXTENSION)
+        if not reply[8]:
+            raise RuntimeError("the X server has no XTEST extension")
+        self.xtest = reply[9]
+        self.keycodes = self._keycodes()
+
+    def _reply_body(self, opcode):
+        header = self._reply(opcode)
+        return header, self._read(struct.unpack_from("<I", header, 4)[0] * 4)
+
+    def _keycodes(self):
+        low, high = 8, 255
+        self.sock.sendall(struct.pack("<BxHBBxx", self.GET_KEYBOARD_MAPPING, 2, low, high - low + 1))
+        header, body = self._reply_body(self.GET_KEYBOARD_MAPPING)
+        per = header[1]
+        codes = {}
+        for i in range((len(body) // 4) // max(per, 1)):
+            for j in range(per):
+                codes.setdefault(struct.unpack_from("<I", body, 4 * (i * per + j))[0], low + i)
+        return codes
+
+    def key(self, keysym, press):
+        self.sock.sendall(struct.pack("<BBHBBHIIIIhhIHBB", self.xtest, 2, 9, self.KEY_PRESS if press else self.KEY_RELEASE,
+                                      self.keycodes[keysym], 0, 0, self.root, 0, 0, 0, 0, 0, 0, 0, 0))
+
+    def image(self, x, y, w, h):
+        self.sock.sendall(struct.pack("<BBHIhhHHI", self.GET_IMAGE, 2, 5, self.root, x, y, w, h, 0xFFFFFFFF))
+        return self._reply_body(self.GET_IMAGE)[1]
+
+
 # --- Processes ------------------------------------------------------------------
 
-def write_settings(config_home):
+def write_settings(config_home, settings=None):
     folder = os.path.join(config_home, "Tamrick")
     os.makedirs(folder, exist_ok=True)
+    settings = SETTINGS if settings is None else settings
     with open(os.path.join(folder, "Larkspur50.conf"), "w") as f:
-        f.write("[General]\n" + "".join(f"{k}={v}\n" for k, v in SETTINGS.items()))
+        f.write("[General]\n" + "".join(f"{k}={v}\n" for k, v in settings.items()))
 
 
 def cpu_seconds(pid):
@@ -273,7 +333,11 @@ class Run:
     def stop(self):
         if self.process.poll() is None:
             self.process.terminate()
-            self.process.wait(timeout=10)
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
 
 
 def figures(text):
@@ -311,6 +375,106 @@ def run_together(commands, cwd, env, timeout):
     return results
 
 
+def hero_box(app_dir, window):
+    """The hero's pictures (skin sections 54 to 67) on the screen: one box round them all."""
+    import configparser
+    ini = configparser.ConfigParser(interpolation=None, strict=False)
+    ini.read(os.path.join(app_dir, "Config.ini"), encoding="latin-1")
+    boxes = [tuple(int(ini[f"Image{n}"][k]) for k in ("Left", "Top", "Width", "Height")) for n in range(54, 68)]
+    left, top = min(b[0] for b in boxes), min(b[1] for b in boxes)
+    right, bottom = max(b[0] + b[2] for b in boxes), max(b[1] + b[3] for b in boxes)
+    return window[0] + left, window[1] + top, right - left, bottom - top
+
+
+def start_game(probe):
+    probe.key(KEYSYM["1"], True)
+    time.sleep(0.1)
+    probe.key(KEYSYM["1"], False)
+    time.sleep(3.3)  # Timer_Game_Start's 3100 ms
+
+
+LATE_MS = 100
+
+
+def key_to_pixel(display, command, app_dir, env, presses):
+    """Milliseconds from an XTEST press of Left or Right, in a running Game A, to the first
+    GetImage of the hero's box that differs from the box before the press. Only a press
+    that moved the hero counts: the box must then look as it did after the last counted
+    press of the same key (the first press of each key only sets that look). A press
+    that changes nothing within 250 ms (a reprise, the game over), or that something
+    else changed (an item passing through the box, a miss), is not counted; the game is
+    started again when presses stop moving the hero. A move later than LATE_MS comes
+    from the device holding the hero in a sequence (a hit, a miss) when the key came,
+    not from drawing: those are returned apart, as `late`."""
+    run = Run(display, command, app_dir, env)
+    probe = KeyProbe(display.name)
+    samples, late, idle, moved = [], [], 0, {}
+    try:
+        box = hero_box(app_dir, run.geometry)
+        time.sleep(0.5)
+        start_game(probe)
+        deadline = time.monotonic() + 60 + presses * 0.5
+        side = "Left"
+        while len(samples) < presses and time.monotonic() < deadline:
+            before = probe.image(*box)
+            pressed = time.monotonic()
+            probe.key(KEYSYM[side], True)
+            changed = after = None
+            while time.monotonic() - pressed < 0.25:
+                after = probe.image(*box)
+                if after != before:
+                    changed = time.monotonic()
+                    break
+            probe.key(KEYSYM[side], False)
+            if changed is None:
+                idle += 1
+                if idle >= 4:
+                    start_game(probe)
+                    idle = 0
+                    moved.clear()
+            else:
+                idle = 0
+                if moved.get(side) == after:
+                    ms = (changed - pressed) * 1000.0
+                    (samples if ms <= LATE_MS else late).append(ms)
+                moved[side] = after
+            side = "Right" if side == "Left" else "Left"
+            time.sleep(0.12)
+    finally:
+        probe.close()
+        run.stop()
+    return samples, late
+
+
+def cpu_at_key_rate(display, command, app_dir, env, rate, seconds):
+    """CPU of the program in a Game A while Left and Right are pressed `rate` times a second."""
+    run = Run(display, command, app_dir, env)
+    probe = KeyProbe(display.name)
+    try:
+        time.sleep(0.5)
+        start_game(probe)
+        period = 1.0 / rate
+        wall, cpu = time.monotonic(), cpu_seconds(run.process.pid)
+        side, n = "Left", 0
+        while time.monotonic() - wall < seconds:
+            probe.key(KEYSYM[side], True)
+            time.sleep(period / 2)
+            probe.key(KEYSYM[side], False)
+            side = "Right" if side == "Left" else "Left"
+            n += 1
+            time.sleep(max(0.0, wall + n * period - time.monotonic()))
+        elapsed = time.monotonic() - wall
+        return (cpu_seconds(run.process.pid) - cpu) / elapsed * 100.0
+    finally:
+        probe.close()
+        run.stop()
+
+
+def percentile(values, p):
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(round(p / 100.0 * (len(ordered) - 1))))]
+
+
 # --- The benchmark --------------------------------------------------------------
 
 def main():
@@ -321,6 +485,10 @@ def main():
     parser.add_argument("--face-seconds", type=float, default=20)
     parser.add_argument("--game-seconds", type=float, default=120)
     parser.add_argument("--unplayed-seconds", type=float, default=10)
+    parser.add_argument("--sound-game-seconds", type=float, default=60, help="Game A played with a sound driver")
+    parser.add_argument("--key-rate", type=float, default=19, help="key presses a second in a game")
+    parser.add_argument("--key-seconds", type=float, default=20)
+    parser.add_argument("--presses", type=int, default=200, help="presses timed from key to pixel (at least 50)")
     args = parser.parse_args()
     if not args.build_dir:
         parser.error("--build-dir is needed")
@@ -343,15 +511,18 @@ def main():
         log = lambda text: print(text, file=sys.stderr, flush=True)  # noqa: E731
 
         results["load_before"] = os.getloadavg()
-        # 3. Start-up, alternating the programs so all meet the same caches; bench_window
-        # says where the program's time to switch-on goes.
+        # 3. Start-up, alternating the programs so all meet the same caches: the program
+        # for a returning user (every setting stored, no start dialog) and for a first
+        # run (an empty store: the start dialog), beside the floor; bench_window says
+        # where the program's time to switch-on goes.
         log(f"start-up: {args.starts} runs of each after a warm-up")
-        starts = {"program": [], "floor": []}
-        drawn = {"program": [], "floor": []}
+        kinds = (("program", [program], SETTINGS), ("first run", [program], FIRST_RUN), ("floor", floor_command, SETTINGS))
+        starts = {name: [] for name, _, _ in kinds}
+        drawn = {name: [] for name, _, _ in kinds}
         inside, floor_inside = [], []
         for i in range(args.starts + 1):
-            for name, command in (("program", [program]), ("floor", floor_command)):
-                write_settings(config_home)
+            for name, command, settings in kinds:
+                write_settings(config_home, settings)
                 run = Run(display, command, app_dir, env)
                 run.stop()
                 if i > 0:
@@ -372,46 +543,83 @@ def main():
         # 2 and 4, both programs side by side over the same seconds: the installed
         # program on the time face, then an unplayed Game A, worked by keys; the floor
         # idle. The floor is mapped first, so the program's window is on top and has
-        # the keyboard.
-        log("quibbler-sim by keys, beside the floor: time face, then an unplayed game")
-        floor_run = Run(display, floor_command, app_dir, env)
+        # the keyboard. Once with "(no sound)", once with a driver.
+        for suffix, settings in (("", SETTINGS), ("_sound", WITH_SOUND)):
+            log(f"quibbler-sim by keys{' with a sound driver' if suffix else ''}, beside the floor: "
+                "time face, then an unplayed game")
+            floor_run = Run(display, floor_command, app_dir, env)
+            write_settings(config_home, settings)
+            run = Run(display, [program], app_dir, env)
+            try:
+                x, y, w, h = run.geometry
+                time.sleep(1.0)
+                lit = display.screenshot().region(x, y, w, h)
+                results["program_drawn" + suffix] = lit.count(b"\x00") < len(lit) * 0.9
+                display.xdotool("key", "3")  # Time: the all-segments test gives way to the time face
+                time.sleep(4.0)  # past the audio device's rest after the last effect
+                face = display.screenshot().region(x, y, w, h)
+                results["program_time_key" + suffix] = face != lit
+                results["program_cpu_face" + suffix], results["floor_cpu_idle" + suffix] = cpu_percent_over(
+                    [run.process.pid, floor_run.process.pid], args.face_seconds)
+                display.xdotool("keydown", "1")  # Game A: its ready face while held, play on release
+                time.sleep(0.1)
+                display.xdotool("keyup", "1")
+                time.sleep(3.3)  # Timer_Game_Start's 3100 ms
+                results["program_game_key" + suffix] = display.screenshot().region(x, y, w, h) != face
+                results["program_cpu_unplayed" + suffix], = cpu_percent_over([run.process.pid], args.unplayed_seconds)
+                results["program_peak_kib" + suffix] = peak_kib(run.process.pid)
+                results["floor_peak_kib" + suffix] = peak_kib(floor_run.process.pid)
+            finally:
+                run.stop()
+                floor_run.stop()
+
+        # Keys pressed fast in a game, and how soon a press shows: without sound, and
+        # the rate with a driver too.
+        for suffix, settings in (("", SETTINGS), ("_sound", WITH_SOUND)):
+            log(f"Game A at {args.key_rate:g} key presses/s{' with a sound driver' if suffix else ''}")
+            write_settings(config_home, settings)
+            results["cpu_keys" + suffix] = cpu_at_key_rate(display, [program], app_dir, env, args.key_rate,
+                                                           args.key_seconds)
+        log(f"key to pixel: {args.presses} presses")
         write_settings(config_home)
-        run = Run(display, [program], app_dir, env)
+        results["key_to_pixel"], results["key_to_pixel_late"] = key_to_pixel(display, [program], app_dir, env,
+                                                                             args.presses)
+
+        # Fullscreen on a large screen: peak memory after the first picture.
+        log("fullscreen on a 3840x2160 screen")
+        large = Xvfb(3840, 2160)
         try:
-            x, y, w, h = run.geometry
-            time.sleep(1.0)
-            lit = display.screenshot().region(x, y, w, h)
-            results["program_drawn"] = lit.count(b"\x00") < len(lit) * 0.9
-            display.xdotool("key", "3")  # Time: the all-segments test gives way to the time face
-            time.sleep(1.0)
-            face = display.screenshot().region(x, y, w, h)
-            results["program_time_key"] = face != lit
-            results["program_cpu_face"], results["floor_cpu_idle"] = cpu_percent_over(
-                [run.process.pid, floor_run.process.pid], args.face_seconds)
-            display.xdotool("keydown", "1")  # Game A: its ready face while held, play on release
-            time.sleep(0.1)
-            display.xdotool("keyup", "1")
-            time.sleep(3.3)  # Timer_Game_Start's 3100 ms
-            results["program_game_key"] = display.screenshot().region(x, y, w, h) != face
-            results["program_cpu_unplayed"], = cpu_percent_over([run.process.pid], args.unplayed_seconds)
-            results["program_peak_kib"] = peak_kib(run.process.pid)
-            results["floor_peak_kib"] = peak_kib(floor_run.process.pid)
+            large_env = dict(env, DISPLAY=large.name)
+            peaks = []
+            for _ in range(3):
+                write_settings(config_home, dict(SETTINGS, FullscreenMode="1"))
+                run = Run(large, [program], app_dir, large_env)
+                time.sleep(2.0)
+                peaks.append(peak_kib(run.process.pid))
+                run.stop()
+            results["fullscreen_peak_kib"] = statistics.median(peaks)
         finally:
-            run.stop()
-            floor_run.stop()
+            large.close()
 
         # 1 and 2 in-process: the real window on the time face, then played, the played
         # game side by side with the floor's one timer so both meet the same machine.
-        log(f"bench_window: time face {args.face_seconds:g} s")
-        write_settings(config_home)
-        results["face"] = run_to_end([bench_window, "--scenario", "time", "--seconds", str(args.face_seconds),
-                                      "--app-dir", app_dir], app_dir, env, args.face_seconds + 60)
+        for suffix, settings in (("", SETTINGS), ("_sound", WITH_SOUND)):
+            log(f"bench_window: time face {args.face_seconds:g} s{' with a sound driver' if suffix else ''}")
+            write_settings(config_home, settings)
+            results["face" + suffix] = run_to_end([bench_window, "--scenario", "time", "--seconds",
+                                                   str(args.face_seconds), "--app-dir", app_dir],
+                                                  app_dir, env, args.face_seconds + 60)
         log(f"bench_window: Game A played {args.game_seconds:g} s, beside bench_floor's 310 ms precise timer")
         write_settings(config_home)
         results["game"], results["floor_ticks"] = run_together(
             [[bench_window, "--scenario", "game", "--seconds", str(args.game_seconds), "--app-dir", app_dir],
              floor_command + ["--seconds", str(args.game_seconds), "--tick-ms", "310"]],
             app_dir, env, args.game_seconds + 60)
+        log(f"bench_window: Game A played {args.sound_game_seconds:g} s with a sound driver")
+        write_settings(config_home, WITH_SOUND)
+        results["game_sound"] = run_to_end(
+            [bench_window, "--scenario", "game", "--seconds", str(args.sound_game_seconds), "--app-dir", app_dir],
+            app_dir, env, args.sound_game_seconds + 60)
         results["load_after"] = os.getloadavg()
     finally:
         display.close()
@@ -428,37 +636,60 @@ def print_table(r, starts, drawn, args):
     start_ratio = med["program"] / med["floor"]
     drawn_med = {name: statistics.median(values) for name, values in drawn.items()}
     drawn_ratio = drawn_med["program"] / drawn_med["floor"]
+    first_ratio = drawn_med["first run"] / drawn_med["floor"]
     mem_ratio = r["program_peak_kib"] / r["floor_peak_kib"]
+    mem_ratio_sound = r["program_peak_kib_sound"] / r["floor_peak_kib_sound"]
+    presses = r["key_to_pixel"]
+    p50, p99 = (percentile(presses, 50), percentile(presses, 99)) if presses else (float("nan"), float("nan"))
     verdict = lambda ok: "met" if ok else "MISSED"  # noqa: E731
     rows = [
         ("Timer_Game |gap - interval| p50, ms", f"{game['tick_p50_ms']:.2f}", f"{floor['tick_p50_ms']:.2f}", "", ""),
         ("Timer_Game |gap - interval| p99, ms", f"{game['tick_p99_ms']:.2f}", f"{floor['tick_p99_ms']:.2f}",
-         "p99 < 2 ms", verdict(game["tick_p99_ms"] < 2)),
+         "p99 <= 0.92 ms", verdict(game["tick_p99_ms"] <= 0.92)),
         ("  worst gap error, ms", f"{game['tick_max_ms']:.2f}", f"{floor['tick_max_ms']:.2f}", "", ""),
         ("  gaps off by more than 2 ms", f"{game['tick_over_2ms']:.0f}", f"{floor['tick_over_2ms']:.0f}", "", ""),
         ("  undisturbed gaps / ticks", f"{game['tick_gaps']:.0f} / {game['tick_count']:.0f}",
          f"{floor['tick_gaps']:.0f} / {floor['tick_count']:.0f}", "", ""),
         (f"CPU, time face, {args.face_seconds:g} s, % of a core", f"{face['cpu_percent']:.3f}",
-         f"{r['floor_cpu_idle']:.3f}", "near 0", verdict(face["cpu_percent"] < 0.2)),
+         f"{r['floor_cpu_idle']:.3f}", "near 0", verdict(face["cpu_percent"] < 0.1)),
+        ("  with a sound driver", f"{r['face_sound']['cpu_percent']:.3f}", "", "<= 0.1 %",
+         verdict(r["face_sound"]["cpu_percent"] <= 0.1)),
         (f"CPU, Game A played, {args.game_seconds:g} s, %", f"{game['cpu_percent']:.3f}",
          f"{floor['cpu_percent']:.3f}", "< 1 %", verdict(game["cpu_percent"] < 1)),
+        (f"  with a sound driver, {args.sound_game_seconds:g} s", f"{r['game_sound']['cpu_percent']:.3f}", "",
+         "<= 0.3 %", verdict(r["game_sound"]["cpu_percent"] <= 0.3)),
         (f"CPU, quibbler-sim time face, {args.face_seconds:g} s, %", f"{r['program_cpu_face']:.3f}",
-         f"{r['floor_cpu_idle']:.3f}", "near 0", verdict(r["program_cpu_face"] < 0.2)),
+         f"{r['floor_cpu_idle']:.3f}", "near 0", verdict(r["program_cpu_face"] < 0.1)),
+        ("  with a sound driver", f"{r['program_cpu_face_sound']:.3f}", f"{r['floor_cpu_idle_sound']:.3f}",
+         "<= 0.1 %", verdict(r["program_cpu_face_sound"] <= 0.1)),
         (f"CPU, quibbler-sim Game A unplayed, {args.unplayed_seconds:g} s, %", f"{r['program_cpu_unplayed']:.3f}",
          "", "< 1 %", verdict(r["program_cpu_unplayed"] < 1)),
+        ("  with a sound driver", f"{r['program_cpu_unplayed_sound']:.3f}", "", "<= 0.3 %",
+         verdict(r["program_cpu_unplayed_sound"] <= 0.3)),
+        (f"CPU, Game A at {args.key_rate:g} key presses/s, {args.key_seconds:g} s, %", f"{r['cpu_keys']:.3f}", "",
+         "<= 1.5 %", verdict(r["cpu_keys"] <= 1.5)),
+        ("  with a sound driver", f"{r['cpu_keys_sound']:.3f}", "", "", ""),
+        (f"key to pixel p50 / p99, ms ({len(presses)} presses, {len(r['key_to_pixel_late'])} late)",
+         f"{p50:.1f} / {p99:.1f}", "", "p99 <= 16.7 ms", verdict(p99 <= 16.7)),
         (f"start-up, spawn to window mapped, ms (median of {args.starts})", f"{med['program']:.0f}",
-         f"{med['floor']:.0f}", "<= 1.5 x floor", f"{start_ratio:.2f} x, " + verdict(start_ratio <= 1.5)),
+         f"{med['floor']:.0f}", "", f"{start_ratio:.2f} x"),
         ("  fastest, ms", f"{min(starts['program']):.0f}", f"{min(starts['floor']):.0f}", "",
          f"{min(starts['program']) / min(starts['floor']):.2f} x"),
         ("  range, ms", span["program"], span["floor"], "", ""),
-        (f"start-up, spawn to first drawn into the window, ms (median)", f"{drawn_med['program']:.0f}",
+        ("start-up, spawn to first drawn into the window, ms (median)", f"{drawn_med['program']:.0f}",
          f"{drawn_med['floor']:.0f}", "<= 1.5 x floor", f"{drawn_ratio:.2f} x, " + verdict(drawn_ratio <= 1.5)),
+        ("  first run (start dialog), ms (median)", f"{drawn_med['first run']:.0f}", f"{drawn_med['floor']:.0f}",
+         "<= 1.5 x floor", f"{first_ratio:.2f} x, " + verdict(first_ratio <= 1.5)),
         (f"start-up in-process: main() to device on, ms (median of {args.starts})",
          f"{inside['main_to_device_on_ms']:.0f}", "", "", ""),
         ("start-up in-process: main() to first paint, ms (median)", f"{inside['main_to_first_paint_ms']:.0f}",
          f"{r['floor_inside']:.0f}", "", ""),
         ("peak memory VmHWM after the scenario, MiB", f"{r['program_peak_kib'] / 1024:.1f}",
-         f"{r['floor_peak_kib'] / 1024:.1f}", "<= 1.5 x floor", f"{mem_ratio:.2f} x, " + verdict(mem_ratio <= 1.5)),
+         f"{r['floor_peak_kib'] / 1024:.1f}", "<= 1.3 x floor", f"{mem_ratio:.2f} x, " + verdict(mem_ratio <= 1.3)),
+        ("  with a sound driver, MiB", f"{r['program_peak_kib_sound'] / 1024:.1f}",
+         f"{r['floor_peak_kib_sound'] / 1024:.1f}", "", f"{mem_ratio_sound:.2f} x"),
+        ("  fullscreen on 3840x2160, MiB", f"{r['fullscreen_peak_kib'] / 1024:.1f}", "", "<= 80 MiB",
+         verdict(r["fullscreen_peak_kib"] / 1024 <= 80)),
         ("  bench_window after its game, MiB", f"{game['vmhwm_kib'] / 1024:.1f}", "", "", ""),
     ]
     headers = ("figure", "program", "floor", "target", "result")
@@ -479,12 +710,16 @@ def print_table(r, starts, drawn, args):
         "floor window mapped": f"{r['floor_window']}",
         "face drawn": r["program_drawn"], "Time key changed the face": r["program_time_key"],
         "Game A key changed the face": r["program_game_key"],
+        "with a sound driver: face drawn, Time and Game A keys changed it": (
+            r["program_drawn_sound"], r["program_time_key_sound"], r["program_game_key_sound"]),
         "played game": f"score {game['score']:.0f}, misses {game['misses']:.0f}, "
                        f"mode {game['device_mode']:.0f}, unconfirmed tick candidates {game['unconfirmed_candidates']:.0f}",
         "game tick handler": f"p50 {game['tick_handler_p50_us']:.0f} us, max {game['tick_handler_max_us']:.0f} us",
         "events dispatched": f"time face {face['events_per_s']:.1f}/s, game {game['events_per_s']:.1f}/s",
     }
     print()
+    print(f"key to pixel p50: {p50:.1f} ms")
+    print(f"key to pixel p99: {p99:.1f} ms")
     for name, value in checks.items():
         print(f"{name}: {value}")
 

@@ -1,8 +1,8 @@
 // Sound loading as the program does it: the input is an effect's file,
-// "Sound/Gameover.wav", read by loadSample into a sample for the mixer device that
-// Snd_Init opened, on SDL's silent "dummy" output so no sound card is needed. The
-// device is opened once, with a valid file, since opening it takes tens of milliseconds;
-// loading is the part a file decides.
+// "Sound/Gameover.wav", read by loadSample into sound in the device's format, through
+// the SDL library Snd_Init opened, on SDL's silent "dummy" output so no sound card is
+// needed. The device is opened once, with a valid file; loading is the part a file
+// decides.
 //
 // Checked besides "no crash": a sample that loads stays within the memory loading may
 // take. (SDL itself is not instrumented: what the fuzzer sees of it is its allocations.)
@@ -10,11 +10,8 @@
 #include "FuzzTarget.h"
 
 #include "sound/SampleFile.h"
+#include "sound/SdlAudio.h"
 #include "sound/SoundSystem.h"
-
-#define SDL_MAIN_HANDLED
-#include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <QDir>
 
@@ -52,27 +49,27 @@ public:
         if (!QDir::setCurrent(scratch_.path()))
             fail("cannot enter the sound folder");
         scratch_.write(QStringLiteral("Sound/Gameover.wav"), silence());
-        check(sound_.Snd_Init(2), "the mixer device did not open with a valid Gameover sample");
-        int rate = 0;
-        Uint16 format = 0;
-        int channels = 0;
-        check(Mix_QuerySpec(&rate, &format, &channels) == 1, "no mixer device is open");
+        check(sound_.Snd_Init(2), "the device did not open with a valid Gameover sample");
+        check(sound_.output().has_value(), "no audio device is open");
+        sdl_ = SdlAudio::load();
+        check(sdl_ != nullptr, "SDL did not load");
     }
 
     void load(const QByteArray& bytes)
     {
         scratch_.write(QStringLiteral("Sound/Gameover.wav"), bytes);
-        Mix_Chunk* sample = loadSample("Sound/Gameover.wav");
-        if (sample == nullptr)
+        const std::optional<SampleData> sample = loadSample(*sdl_, "Sound/Gameover.wav");
+        if (!sample)
             return;
-        check(sample->abuf != nullptr || sample->alen == 0, "a sample without its sound");
-        check(sample->alen <= kMaxSampleBytes, "a sample larger than loading may take");
-        Mix_FreeChunk(sample);
+        const std::size_t frameBytes = static_cast<std::size_t>(kDeviceFormat.channels) * 2;
+        check(sample->size() % frameBytes == 0, "a sample of part of a frame");
+        check(sample->size() <= kMaxSampleBytes, "a sample larger than loading may take");
     }
 
 private:
     ScratchFolder scratch_;
     SoundSystem sound_;
+    std::unique_ptr<SdlAudio> sdl_;
 };
 
 SoundFolder& soundFolder()

@@ -18,12 +18,14 @@ Every 10 s it samples the program's VmRSS and VmHWM (/proc/<pid>/status), its CP
 (utime + stime, /proc/<pid>/stat), its open files and the X server's VmRSS (a client
 that leaks pictures or masks grows the server). It prints a table as it goes and a
 summary: crashes, RSS at start, middle and end, peak, slope over the last two thirds,
-mean CPU. Exit status 1 on any crash or when RSS grew more than --max-growth percent
-between the first third and the end.
+mean CPU, what the RSS is (anonymous, mapped files, shared with the X server), and how
+much it grew once every window had been shown once. Exit status 1 on any crash, when RSS
+grew more than --max-growth percent between the first third and the end, or more than
+--max-warm-growth MB after every window had been shown once.
 
 Not part of the test run. Usage:
     tools/soak.py [BUILD_DIR | INSTALL_PREFIX] [--minutes 30] [--seed N] [--sample 10]
-                  [--csv FILE] [--max-growth 10]
+                  [--csv FILE] [--max-growth 10] [--max-warm-growth 2]
 The default is the build folder "build" of this checkout, installed into a temporary
 prefix.
 """
@@ -78,7 +80,7 @@ def proc_status(pid):
         with open(f"/proc/{pid}/status") as f:
             for line in f:
                 name, _, rest = line.partition(":")
-                if name in ("VmRSS", "VmHWM", "Threads"):
+                if name in ("VmRSS", "VmHWM", "Threads", "RssAnon", "RssFile", "RssShmem"):
                     values[name] = int(rest.split()[0])
         with open(f"/proc/{pid}/stat") as f:
             fields = f.read().rsplit(")", 1)[1].split()
@@ -101,11 +103,12 @@ class Sampler(threading.Thread):
         self.last = None  # (pid, wall, ticks)
 
     def run(self):
-        header = f"{'min':>6} {'pid':>8} {'view':>4} {'RSS kB':>9} {'HWM kB':>9} {'CPU %':>6} {'thr':>4} " \
-                 f"{'fds':>4} {'Xvfb kB':>9} {'actions':>8}"
+        header = f"{'min':>6} {'pid':>8} {'view':>4} {'RSS kB':>9} {'anon':>7} {'file':>7} {'shmem':>7} " \
+                 f"{'HWM kB':>9} {'CPU %':>6} {'thr':>4} {'fds':>4} {'Xvfb kB':>9} {'actions':>8}"
         print(header, flush=True)
         if self.csv:
-            self.csv.write("minutes,pid,view,rss_kb,hwm_kb,cpu_percent,threads,fds,xvfb_rss_kb,actions\n")
+            self.csv.write("minutes,pid,view,rss_kb,anon_kb,file_kb,shmem_kb,hwm_kb,cpu_percent,threads,fds,"
+                           "xvfb_rss_kb,actions,every_window_shown\n")
         while not self.stop.wait(self.period - (time.monotonic() - self.soak.started) % self.period):
             self.sample()
 
@@ -122,16 +125,21 @@ class Sampler(threading.Thread):
         self.last = (pid, now, status["cpu_ticks"])
         minutes = (now - self.soak.started) / 60
         view = "full" if self.soak.fullscreen() else "win"
+        self.soak.seen_views.add(view)
         row = dict(minutes=minutes, pid=pid, view=view, rss=status["VmRSS"], hwm=status["VmHWM"], cpu=cpu,
                    threads=status.get("Threads", 0), fds=status["fds"],
-                   xvfb=server["VmRSS"] if server else 0, actions=self.soak.action_count)
+                   xvfb=server["VmRSS"] if server else 0, actions=self.soak.action_count,
+                   anon=status.get("RssAnon", 0), file=status.get("RssFile", 0), shmem=status.get("RssShmem", 0),
+                   warm=self.soak.every_window_shown())
         self.rows.append(row)
         cpu_text = f"{cpu:6.1f}" if cpu is not None else f"{'':>6}"
-        print(f"{minutes:6.2f} {pid:8d} {view:>4} {row['rss']:9d} {row['hwm']:9d} {cpu_text} {row['threads']:4d} "
-              f"{row['fds']:4d} {row['xvfb']:9d} {row['actions']:8d}", flush=True)
+        print(f"{minutes:6.2f} {pid:8d} {view:>4} {row['rss']:9d} {row['anon']:7d} {row['file']:7d} {row['shmem']:7d} "
+              f"{row['hwm']:9d} {cpu_text} {row['threads']:4d} {row['fds']:4d} {row['xvfb']:9d} {row['actions']:8d}",
+              flush=True)
         if self.csv:
-            self.csv.write(f"{minutes:.3f},{pid},{view},{row['rss']},{row['hwm']},{'' if cpu is None else f'{cpu:.2f}'},"
-                           f"{row['threads']},{row['fds']},{row['xvfb']},{row['actions']}\n")
+            self.csv.write(f"{minutes:.3f},{pid},{view},{row['rss']},{row['anon']},{row['file']},{row['shmem']},"
+                           f"{row['hwm']},{'' if cpu is None else f'{cpu:.2f}'},"
+                           f"{row['threads']},{row['fds']},{row['xvfb']},{row['actions']},{int(row['warm'])}\n")
             self.csv.flush()
 
 
@@ -156,6 +164,7 @@ class Soak:
         self.started = time.monotonic()
         self.action_count = 0
         self.actions = collections.Counter()
+        self.seen_views = set()
         self.exits, self.crashes, self.crash_logs = 0, 0, []
         self.starts = 0
         self.recent = collections.deque(maxlen=6)
@@ -501,6 +510,12 @@ class Soak:
     def idle(self):
         self.sleep(0.5, 4.0)
 
+    # Every window and both presentations, each seen at least once by the running program.
+    WARM_UP = ("about", "manual", "key_dialog", "game_menu", "context_menu")
+
+    def every_window_shown(self):
+        return all(self.actions[name] > 0 for name in self.WARM_UP) and self.seen_views >= {"win", "full"}
+
     def tidy(self):
         """Secondary windows left open by an action are closed, and the keyboard goes
         back to the main window, so that keys reach the device."""
@@ -578,7 +593,7 @@ def near(rows, minutes, count=3):
     return statistics.median(r["rss"] for r in closest)
 
 
-def summary(soak, rows, clean, max_growth):
+def summary(soak, rows, clean, max_growth, max_warm_growth_mb):
     print("\n== soak summary ==")
     print(f"date {datetime.date.today().isoformat()}, seed {soak.seed}, {soak.minutes:g} min, "
           f"{soak.action_count} actions, {soak.starts} start(s)")
@@ -610,6 +625,25 @@ def summary(soak, rows, clean, max_growth):
             if early and late:
                 print(f"RSS median {label}: first third {statistics.median(early):.0f}, last third "
                       f"{statistics.median(late):.0f} kB ({len(early)} and {len(late)} samples)")
+        # What the memory is: anonymous (heap: pictures, frames, caches), mapped files
+        # (the program and its libraries), shared (the X server's picture of the window).
+        for label, r in (("start", last[0]), ("end", last[-1])):
+            print(f"RSS {label}: anon {r['anon'] / 1024:.1f} MB, file {r['file'] / 1024:.1f} MB, "
+                  f"shmem {r['shmem'] / 1024:.1f} MB")
+        warm = next((i for i, r in enumerate(last) if r["warm"]), None)
+        if warm is not None:
+            # Like with like: the fullscreen presentation holds a backdrop and a larger window.
+            print(f"every window shown once by minute {last[warm]['minutes']:.1f}")
+            for view, label in (("win", "windowed"), ("full", "fullscreen")):
+                after = [r for r in last[warm:] if r["view"] == view]
+                if not after:
+                    continue
+                grown = (max(r["rss"] for r in after) - after[0]["rss"]) / 1024
+                print(f"  {label}: RSS {after[0]['rss'] / 1024:.1f} MB then, largest growth after it {grown:+.1f} MB "
+                      f"(bound {max_warm_growth_mb:g} MB), at the end {(after[-1]['rss'] - after[0]['rss']) / 1024:+.1f} MB")
+                failed |= grown > max_warm_growth_mb
+        else:
+            print("not every window was shown: no growth after the warm-up to report")
         print(f"CPU: mean {statistics.fmean(cpus):.1f} %, max {max(cpus):.1f} % (of one core, 10 s samples)")
         print(f"open files: {last[0]['fds']} -> {last[-1]['fds']}; threads {last[0]['threads']} -> "
               f"{last[-1]['threads']}; Xvfb RSS kB {last[0]['xvfb']} -> {last[-1]['xvfb']}")
@@ -633,6 +667,8 @@ def main():
     parser.add_argument("--sample", type=float, default=10, help="seconds between samples")
     parser.add_argument("--csv", help="also write the samples to this file")
     parser.add_argument("--max-growth", type=float, default=10, help="percent of RSS allowed to grow")
+    parser.add_argument("--max-warm-growth", type=float, default=2,
+                        help="MB RSS may grow once every window has been shown once")
     args = parser.parse_args()
     seed = args.seed if args.seed is not None else time.time_ns() % 1_000_000
     installed = None
@@ -646,7 +682,7 @@ def main():
     soak = Soak(app, args.minutes, seed)
     try:
         rows, clean = soak.run(args.sample, args.csv)
-        status = summary(soak, rows, clean, args.max_growth)
+        status = summary(soak, rows, clean, args.max_growth, args.max_warm_growth)
     finally:
         soak.cleanup()
         if installed:

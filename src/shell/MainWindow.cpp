@@ -2,6 +2,7 @@
 
 #include "keys/KeyboardInput.h"
 #include "keys/KeysForm.h"
+#include "shell/GeneratedPictures.h"
 #include "shell/Identity.h"
 #include "shell/SettingsNote.h"
 #include "skin/FacePainter.h"
@@ -17,6 +18,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QHelpEvent>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -26,6 +28,9 @@
 #include <QToolTip>
 #include <QUrl>
 #include <QWheelEvent>
+
+#include <algorithm>
+#include <utility>
 
 namespace quibbler {
 
@@ -86,6 +91,9 @@ bool isDragHandle(Id id)
 
 // After the device is switched on, game controllers are looked for this much later.
 constexpr int kGamepadStartMs = 200;
+// After this long without a new effect the audio device closes, so that its thread
+// does not wake through a silence; the next effect opens it again.
+constexpr int kSoundRestMs = 3000;
 
 // A pathological skin must not make the window allocate without bound.
 constexpr int kLargestClientSide = 8192;
@@ -110,6 +118,13 @@ TForm1::TForm1(QString configPath) : configPath_(std::move(configPath))
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     buildContextMenu();
+    soundRest_.setSingleShot(true);
+    soundRest_.setInterval(kSoundRestMs);
+    connect(&soundRest_, &QTimer::timeout, this, [this] {
+        if (!sound_.rest())
+            soundRest_.start();  // still sounding: another while
+    });
+    sound_.setWakeListener([this] { soundRest_.start(); });
 
     // FormCreate, in its order.
     setWindowTitle(identity::kTitle);                                                  // 1
@@ -129,7 +144,6 @@ TForm1::TForm1(QString configPath) : configPath_(std::move(configPath))
     const int zoom = store_->readInteger("Zoom", 100);
     zoomAsked_ = isZoomStep(zoom) ? zoom : 100;
     gameMenu_ = std::make_unique<GameMenu>(*this, panel_, s.GameMenuOpen);
-    panel_.setPicture(Id::btn_game_menu_background, art::gameMenuPicture());  // part of the window, not the skin
     loadSkin();                                                                        // 6
     s.GameMenuOpen = false;                                                            // 7
     bindings_ = loadKeyBindings(*store_);                                              // 8-10
@@ -260,6 +274,10 @@ void TForm1::moveOffScreen()
 
 void TForm1::loadSkin()
 {
+    // The game menu's picture is part of the window, not of the skin, and only the
+    // fullscreen presentation shows it.
+    if (state().IsFullscreen && panel_[Id::btn_game_menu_background].picture.isNull())
+        panel_.setPicture(Id::btn_game_menu_background, art::gameMenuPicture());
     const SkinLoadOutcome outcome = LoadGameSkin(panel_, look_, state().IsFullscreen, {configPath_, screenSize()});
     applyWindowLook();
     if (outcome.configMissing) {
@@ -293,20 +311,47 @@ void TForm1::applyWindowLook()
 
 void TForm1::renderWholeFrame()
 {
-    // Zoomed windowed, the face is painted at its own size and shown zoomed.
+    // Windowed, the frame is the whole face in its own coordinates (zoomed, it is
+    // shown zoomed); in fullscreen it is the device only, where the zoom puts it.
+    const bool fullscreen = state().IsFullscreen;
     const QSize face = zoomsWindow() ? QSize(std::clamp(look_.clientWidth, 1, kLargestClientSide),
                                              std::clamp(look_.clientHeight, 1, kLargestClientSide))
                                      : size();
-    frame_ = QImage(face, QImage::Format_ARGB32_Premultiplied);
-    {
+    frameArea_ = fullscreen ? zoom_.layout.skin.toWindow(deviceArea()) & rect() : QRect(QPoint(0, 0), face);
+    frame_ = QImage(frameArea_.size(), QImage::Format_ARGB32_Premultiplied);
+    if (!frame_.isNull()) {
         QPainter painter(&frame_);
-        paintFace(painter, panel_, frame_.rect(), look_.colour, look_.unlitSegments, frameLayout());
+        painter.translate(-frameArea_.topLeft());
+        paintFace(painter, panel_, frameArea_, look_.colour, look_.unlitSegments, frameLayout());
     }
+    keyRowCounts_.assign(static_cast<std::size_t>(look_.colourKey ? frame_.height() : 0), 0);
+    for (int y = 0; y < static_cast<int>(keyRowCounts_.size()); ++y)
+        keyRowCounts_[static_cast<std::size_t>(y)] = keyPixels(y, 0, frame_.width());
     zoomed_ = zoomsWindow() ? QImage(size(), QImage::Format_ARGB32_Premultiplied) : QImage();
     showZoomed(QRegion(frame_.rect()));
     pending_ = QRegion();
     updateMask();
     update();
+}
+
+// Where the device's own pictures lie: the only part of the fullscreen window that
+// changes while the device runs.
+QRect TForm1::deviceArea() const
+{
+    QRect area;
+    for (int i = 0; i < kSkinPictureCount; ++i) {
+        const Box& b = panel_[static_cast<Id>(i)].box;
+        if (!b.empty())
+            area |= QRect(b.left, b.top, b.width, b.height);
+    }
+    return area & rect();
+}
+
+int TForm1::keyPixels(int y, int left, int width) const
+{
+    const QRgb key = look_.keyColour.rgb();
+    const auto* line = reinterpret_cast<const QRgb*>(frame_.constScanLine(y)) + left;
+    return static_cast<int>(std::count(line, line + width, key));
 }
 
 void TForm1::panelChanged(const Box& box)
@@ -322,24 +367,62 @@ void TForm1::panelChanged(const Box& box)
 void TForm1::flushChanges()
 {
     flushQueued_ = false;
-    const QRegion dirty = frameRegion(pending_) & QRegion(frame_.rect());
+    const QRegion dirty = frameRegion(pending_) & QRegion(state().IsFullscreen ? rect() : frameArea_);
     pending_ = QRegion();
     if (dirty.isEmpty())
         return;
-    const QRgb key = look_.keyColour.rgb();
     bool outlineChanged = false;
-    QPainter painter(&frame_);
-    for (const QRect& r : dirty) {
-        const QImage before = look_.colourKey ? frame_.copy(r).createMaskFromColor(key, Qt::MaskInColor) : QImage();
-        paintFace(painter, panel_, r, look_.colour, look_.unlitSegments, frameLayout());
-        if (look_.colourKey && frame_.copy(r).createMaskFromColor(key, Qt::MaskInColor) != before)
-            outlineChanged = true;
-    }
-    painter.end();
-    const QRegion shown = showZoomed(dirty);  // the mask of a zoomed window is made from it
+    for (const QRect& r : dirty & QRegion(frameArea_))
+        outlineChanged |= paintFrameArea(r);
+    // Zoomed windowed, the window shows the zoomed picture, whose outline is made from it.
+    const QRegion shown = showZoomed(dirty);
     if (outlineChanged)
         updateMask();
-    update(shown);
+    repaint(shown);  // now: one trip through the event loop fewer per change
+}
+
+// Repaints part of the frame; true when the key-coloured pixels in it moved, which
+// is looked at only in the rows that held key-coloured pixels before or do now.
+bool TForm1::paintFrameArea(const QRect& area)
+{
+    const QRect r = area.translated(-frameArea_.topLeft());
+    const auto span = static_cast<std::size_t>(r.width());
+    const bool keyed = !keyRowCounts_.empty();
+    if (keyed) {
+        keyRowsBefore_.resize(span * static_cast<std::size_t>(r.height()));
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            if (keyRowCounts_[static_cast<std::size_t>(y)] == 0)
+                continue;
+            const auto* line = reinterpret_cast<const QRgb*>(frame_.constScanLine(y)) + r.left();
+            std::copy(line, line + span, keyRowsBefore_.begin() + static_cast<std::ptrdiff_t>(span) * (y - r.top()));
+        }
+    }
+    {
+        QPainter painter(&frame_);
+        painter.translate(-frameArea_.topLeft());
+        paintFace(painter, panel_, area, look_.colour, look_.unlitSegments, frameLayout());
+    }
+    if (!keyed)
+        return false;
+    const QRgb key = look_.keyColour.rgb();
+    bool changed = false;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        int& count = keyRowCounts_[static_cast<std::size_t>(y)];
+        const auto* after = reinterpret_cast<const QRgb*>(frame_.constScanLine(y)) + r.left();
+        const int afterCount = static_cast<int>(std::count(after, after + span, key));
+        if (count == 0) {
+            changed |= afterCount > 0;
+            count = afterCount;
+            continue;
+        }
+        const auto before = keyRowsBefore_.cbegin() + static_cast<std::ptrdiff_t>(span) * (y - r.top());
+        const int beforeCount = static_cast<int>(std::count(before, before + static_cast<std::ptrdiff_t>(span), key));
+        if (!changed)
+            changed = !std::equal(after, after + span, before,
+                                  [key](QRgb a, QRgb b) { return (a == key) == (b == key); });
+        count += afterCount - beforeCount;
+    }
+    return changed;
 }
 
 // --- Zoom ---------------------------------------------------------------------
@@ -458,9 +541,17 @@ void TForm1::updateMask()
 void TForm1::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    const QImage& shown = zoomsWindow() ? zoomed_ : frame_;
-    for (const QRect& r : event->region())
-        painter.drawImage(r.topLeft(), shown, r);
+    if (zoomsWindow()) {
+        for (const QRect& r : event->region())
+            painter.drawImage(r.topLeft(), zoomed_, r);
+    } else {
+        for (const QRect& r : event->region() & QRegion(frameArea_))
+            painter.drawImage(r.topLeft(), frame_, r.translated(-frameArea_.topLeft()));
+        for (const QRect& r : event->region() - QRegion(frameArea_))
+            paintFace(painter, panel_, r, look_.colour, look_.unlitSegments, frameLayout());
+    }
+    if (std::exchange(iconPending_, false))
+        QTimer::singleShot(0, this, [] { QApplication::setWindowIcon(QIcon(QPixmap::fromImage(generated::icon()))); });
 }
 
 void TForm1::PlaceMainWindow()

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QRegion>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -110,8 +111,11 @@ private:
     void loadSkin();
     void applyWindowLook();
     void renderWholeFrame();
+    QRect deviceArea() const;
     void panelChanged(const Box& box);
     void flushChanges();
+    bool paintFrameArea(const QRect& area);
+    int keyPixels(int y, int left, int width) const;
     void updateMask();
     void press(Id id, const QMouseEvent& event);
     void openContextMenu(const QPoint& globalPos);
@@ -142,6 +146,9 @@ private:
     WindowLook look_;
     std::array<QString, kComponentCount> hints_;
 
+    // The audio device rests once no effect has started for a while.
+    QTimer soundRest_;
+
     QMenu pm_0_menu;
     std::array<QAction*, kMenuItemCount> actions_{};
     std::unique_ptr<GameMenu> gameMenu_;
@@ -157,17 +164,26 @@ private:
     WindowZoom zoom_;
     int wheelSteps_ = 0;  // wheel turns toward the next zoom step, in eighths of a degree
 
-    // The face as last painted; the screen and the window's shape are taken from it.
-    // Zoomed in the fullscreen presentation it is the window; zoomed windowed, the
-    // window shows `zoomed_`, made from it.
+    // The face as last painted, over frameArea_: windowed, the whole face in its own
+    // coordinates, whose shape the window takes; in fullscreen only the device, in
+    // window coordinates, the rest (colour, backdrop, logo, game menu) being drawn
+    // straight into the window. Zoomed windowed, the window shows `zoomed_`, made
+    // from it.
     QImage frame_;
+    QRect frameArea_;
     QImage zoomed_;
+    // Windowed: how many key-coloured pixels each row of the frame holds, so that a
+    // change compares the key colour only in the rows that held it.
+    std::vector<int> keyRowCounts_;
+    std::vector<QRgb> keyRowsBefore_;
     QRegion pending_;
     bool flushQueued_ = false;
     bool endRequested_ = false;
 
     // Game controllers, read from the moment the device is switched on.
     Gamepad gamepad_{[this](int binding, bool down) { gamepadButton(binding, down); }};
+
+    bool iconPending_ = true;  // the windows' icon is given once the face is on the screen
 
     // The picture that took the last left press keeps the pointer until the release.
     Id captured_ = Id::None;

@@ -62,11 +62,10 @@ QLabel* label(QWidget* parent, QRect box, const QString& text, const QFont& font
     return l;
 }
 
-QLabel* pictureButton(QWidget* parent, QRect box, const QImage& picture, Qt::CursorShape cursor)
+QLabel* pictureButton(QWidget* parent, QRect box, Qt::CursorShape cursor)
 {
     auto* b = new QLabel(parent);
     b->setGeometry(box);
-    b->setPixmap(QPixmap::fromImage(picture));
     b->setCursor(cursor);
     return b;
 }
@@ -111,15 +110,15 @@ TSplashForm::TSplashForm(TForm1& main)
     // sees its keys first (a filter installed later runs earlier).
     cb_sound->view()->installEventFilter(this);
 
-    btn_play = pictureButton(this, {116, 340, 107, 30}, art::playButton(true), Qt::PointingHandCursor);
+    btn_play = pictureButton(this, {116, 340, 107, 30}, Qt::PointingHandCursor);
     btn_play->setObjectName(QStringLiteral("btn_play"));
     btn_play->installEventFilter(this);
-    btn_play_disabled = pictureButton(this, {116, 340, 107, 30}, art::playButton(false), Qt::WhatsThisCursor);
+    btn_play_disabled = pictureButton(this, {116, 340, 107, 30}, Qt::WhatsThisCursor);
     btn_play_disabled->setToolTip(QStringLiteral("please select sound driver first"));
     btn_play_disabled->hide();
-    QLabel* tipjar = pictureButton(this, {237, 340, 107, 30}, art::tipJarButton(), Qt::PointingHandCursor);
-    tipjar->setObjectName(QStringLiteral("btn_tipjar"));
-    tipjar->installEventFilter(this);
+    btn_tipjar = pictureButton(this, {237, 340, 107, 30}, Qt::PointingHandCursor);
+    btn_tipjar->setObjectName(QStringLiteral("btn_tipjar"));
+    btn_tipjar->installEventFilter(this);
 
     chb_splashscreen = new QCheckBox(QStringLiteral("Display this splash screen at startup"), this);
     chb_splashscreen->setGeometry(12, 391, 444, 17);
@@ -150,6 +149,16 @@ TSplashForm::TSplashForm(TForm1& main)
     show();
     raise();
     activateWindow();
+}
+
+void TSplashForm::setVisible(bool visible)
+{
+    if (visible && !std::exchange(picturesDrawn_, true)) {
+        btn_play->setPixmap(QPixmap::fromImage(art::playButton(true)));
+        btn_play_disabled->setPixmap(QPixmap::fromImage(art::playButton(false)));
+        btn_tipjar->setPixmap(QPixmap::fromImage(art::tipJarButton()));
+    }
+    QWidget::setVisible(visible);
 }
 
 bool TSplashForm::splashTicked() const { return chb_splashscreen->isChecked(); }

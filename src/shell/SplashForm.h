@@ -30,6 +30,9 @@ public:
 
     void Play();
     void showAgain();  // the main window's first activation brings the dialog to the front
+    // The pictured buttons are drawn the first time the dialog is shown: a dialog that
+    // confirms itself unseen never draws them.
+    void setVisible(bool visible) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -50,6 +53,8 @@ private:
     QLabel* btn_play = nullptr;
     QLabel* btn_play_disabled = nullptr;
     const QObject* pressed_ = nullptr;  // the control under the last left press, until its release
+    QLabel* btn_tipjar = nullptr;
+    bool picturesDrawn_ = false;
     bool played_ = false;
 };
 

@@ -10,7 +10,6 @@
 #include "shell/DataFolder.h"
 #include "shell/DesktopPlatform.h"
 #include "shell/EndSignals.h"
-#include "shell/GeneratedPictures.h"
 #include "shell/MainWindow.h"
 #include "shell/SingleInstance.h"
 #include "shell/SplashForm.h"
@@ -19,11 +18,13 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QIcon>
 #include <QMessageBox>
 
 #include <cstdio>
 #include <optional>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 using namespace quibbler;
 
@@ -52,11 +53,16 @@ int main(int argc, char* argv[])
     if (const std::optional<int> status = answerCommandLine(argc, argv, request))
         return *status;
 
+#if defined(__GLIBC__)
+    // Pictures of a megabyte and more (backdrops, manual pages, frames) get pages of
+    // their own that go back to the system when freed; without a fixed threshold the
+    // allocator raises it after the first free and later pictures fragment the heap.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     chooseDesktopPlatform();  // the windowing platform and the scaling are fixed by the application object
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);  // the main window's close ends the program
     QGuiApplication::setDesktopFileName(QStringLiteral("quibbler-sim"));
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(generated::icon())));
     EndSignals endSignals;
     SingleInstance single(SettingsStore().location());
     if (single.handedOver())

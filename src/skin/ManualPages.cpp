@@ -4,6 +4,8 @@
 #include "skin/Pictures.h"
 #include "skin/SkinValues.h"
 
+#include <algorithm>
+
 namespace quibbler {
 
 ManualSetup LoadManualPages(const QString& configPath)
@@ -20,13 +22,26 @@ ManualSetup LoadManualPages(const QString& configPath)
 
     for (int n = 1; n <= kManualPageCount; ++n) {
         // Pages are never drawn transparently; a missing file comes back as the placeholder.
-        PictureLoad page = loadPicture(directory + QStringLiteral("%1.bmp").arg(n), false);
+        const QString file = directory + QStringLiteral("%1.bmp").arg(n);
+        PictureLoad page = checkPicture(file);
+        const auto slot = static_cast<std::size_t>(n - 1);
         if (!page.problem.isEmpty())
             setup.problems.append(page.problem);
-        setup.pages[static_cast<std::size_t>(n - 1)] = std::move(page.picture);
+        if (page.status == PictureStatus::Loaded)
+            setup.files[slot] = file;
+        else
+            setup.pages[slot] = std::move(page.picture);
     }
     ini.close();
     return setup;
+}
+
+QImage manualPage(const ManualSetup& setup, int n)
+{
+    const auto slot = static_cast<std::size_t>(std::clamp(n, 1, kManualPageCount) - 1);
+    if (!setup.pages[slot].isNull() || setup.files[slot].isEmpty())
+        return setup.pages[slot];
+    return loadPicture(setup.files[slot], false).picture;
 }
 
 } // namespace quibbler

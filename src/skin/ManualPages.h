@@ -15,12 +15,21 @@ inline constexpr int kManualPageCount = 16;
 struct ManualSetup {
     int width = 250;    // client size of the manual window
     int height = 240;
-    std::array<QImage, kManualPageCount> pages;  // page n is pages[n - 1]
+    // Page n is pages[n - 1] when that holds a picture, otherwise the picture file
+    // files[n - 1], whose header was checked and which is decoded when it is shown.
+    std::array<QImage, kManualPageCount> pages;
+    std::array<QString, kManualPageCount> files;
     QStringList problems;                        // messages for the user, in the order found
 };
 
 // A missing "Config.ini" is not reported: every key then takes its default.
-// A missing page file gives that page MissingPicture.
+// A missing page file gives that page MissingPicture, and so does one whose header
+// cannot be read, which is reported as a problem. The pages themselves are decoded
+// only when shown (manualPage), which spares the memory of sixteen pictures.
 ManualSetup LoadManualPages(const QString& configPath);
+
+// Page n's picture (1..16): the one given, or its file decoded now; MissingPicture
+// when the file no longer gives one.
+QImage manualPage(const ManualSetup& setup, int n);
 
 } // namespace quibbler

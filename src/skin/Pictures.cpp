@@ -98,6 +98,22 @@ PictureLoad failed(bool transparent, QString problem)
     return {PictureStatus::Failed, MissingPicture(transparent), std::move(problem)};
 }
 
+QString unreadableProblem(const QString& path)
+{
+    return QStringLiteral("Picture file could not be read: %1").arg(path);
+}
+
+QString tooLargeProblem(QSize size, const QString& path)
+{
+    return QStringLiteral("Picture file is too large (%1 x %2 pixels; at most %3 pixels on a side "
+                          "and %4 MiB of pixels): %5")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(kMaxPictureSide)
+        .arg(kMaxPictureBytes >> 20)
+        .arg(path);
+}
+
 } // namespace
 
 QImage MissingPicture(bool transparent)
@@ -110,45 +126,62 @@ QImage MissingPicture(bool transparent)
     return asBitmap(picture, transparent);
 }
 
-PictureLoad loadPicture(const QString& path, bool transparent)
+namespace {
+
+// Everything loading checks before it decodes: the file, its extension and the size
+// its header declares. The reader is left on the file; a result when it gives no picture.
+std::optional<PictureLoad> refusal(const QString& path, bool transparent, std::optional<QImageReader>& reader,
+                                   Format& chosen)
 {
     const QFileInfo file(path);
     if (!file.exists() || file.isDir())
-        return {PictureStatus::Missing, MissingPicture(transparent), {}};
+        return PictureLoad{PictureStatus::Missing, MissingPicture(transparent), {}};
 
     const QString extension = file.suffix();
     const auto format = formatForExtension(extension);
     if (!format)
         return failed(transparent, QStringLiteral("Unknown picture file extension (.%1)").arg(extension));
-    const QString unreadable = QStringLiteral("Picture file could not be read: %1").arg(path);
+    chosen = *format;
     // Only a regular file is read: a pipe or a device could block or never end.
     if (!file.isFile())
-        return failed(transparent, unreadable);
+        return failed(transparent, unreadableProblem(path));
 
-    QImageReader reader(path, readerFormat(*format));
-    reader.setAutoDetectImageFormat(false);
-    reader.setDecideFormatFromContent(false);
-    const auto tooLargeProblem = [&](QSize size) {
-        return QStringLiteral("Picture file is too large (%1 x %2 pixels; at most %3 pixels on a side "
-                              "and %4 MiB of pixels): %5")
-            .arg(size.width())
-            .arg(size.height())
-            .arg(kMaxPictureSide)
-            .arg(kMaxPictureBytes >> 20)
-            .arg(path);
-    };
-    QSize declared = reader.size();
+    reader.emplace(path, readerFormat(*format));
+    reader->setAutoDetectImageFormat(false);
+    reader->setDecideFormatFromContent(false);
+    QSize declared = reader->size();
     if (!declared.isValid() && *format == Format::Bmp)
         declared = declaredBitmapSize(path);
     if (declared.isValid() && tooLarge(declared))
-        return failed(transparent, tooLargeProblem(declared));
+        return failed(transparent, tooLargeProblem(declared, path));
+    return std::nullopt;
+}
 
-    const QImage image = reader.read();
+} // namespace
+
+PictureLoad loadPicture(const QString& path, bool transparent)
+{
+    std::optional<QImageReader> reader;
+    Format format = Format::Bmp;
+    if (auto refused = refusal(path, transparent, reader, format))
+        return std::move(*refused);
+    const QImage image = reader->read();
     if (image.isNull())
-        return failed(transparent, unreadable);
+        return failed(transparent, unreadableProblem(path));
     if (tooLarge(image.size()))
-        return failed(transparent, tooLargeProblem(image.size()));
-    return {PictureStatus::Loaded, withDrawingRule(image, *format, transparent), {}};
+        return failed(transparent, tooLargeProblem(image.size(), path));
+    return {PictureStatus::Loaded, withDrawingRule(image, format, transparent), {}};
+}
+
+PictureLoad checkPicture(const QString& path)
+{
+    std::optional<QImageReader> reader;
+    Format format = Format::Bmp;
+    if (auto refused = refusal(path, false, reader, format))
+        return std::move(*refused);
+    if (!reader->canRead())
+        return failed(false, unreadableProblem(path));
+    return {PictureStatus::Loaded, QImage(), {}};
 }
 
 } // namespace quibbler

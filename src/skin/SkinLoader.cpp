@@ -4,7 +4,15 @@
 #include "skin/Pictures.h"
 #include "skin/SkinValues.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <atomic>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace quibbler {
 
@@ -54,6 +62,8 @@ struct LoadContext {
     WindowLook& window;
     const IniFile& ini;
     QStringList& problems;
+    // The pictures this load names, decoded before it starts (see decodeAhead).
+    QHash<QString, PictureLoad> decoded;
 
     void note(const QString& problem)
     {
@@ -65,9 +75,15 @@ struct LoadContext {
     // there but gives no picture is reported and yields the placeholder.
     PictureLoad load(Id id, const QString& path)
     {
-        PictureLoad picture = loadPicture(path, info(id).transparent);
+        const auto found = decoded.constFind(decodedKey(path, info(id).transparent));
+        PictureLoad picture = found != decoded.constEnd() ? *found : loadPicture(path, info(id).transparent);
         note(picture.problem);
         return picture;
+    }
+
+    static QString decodedKey(const QString& path, bool transparent)
+    {
+        return (transparent ? QLatin1Char('t') : QLatin1Char('o')) + path;
     }
 
     // Loads the named file into the component when the file is there; true if it was.
@@ -136,6 +152,52 @@ void loadWindowed(LoadContext& c)
     c.window.gameOffset = QPoint(0, 0);
 }
 
+// Decodes the files on a few threads at once; the pictures come back in the order given.
+std::vector<PictureLoad> loadPictures(const std::vector<std::pair<QString, bool>>& files)
+{
+    std::vector<PictureLoad> pictures(files.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < files.size(); i = next++)
+            pictures[i] = loadPicture(files[i].first, files[i].second);
+    };
+    constexpr unsigned kMostThreads = 4;
+    const unsigned helpers = std::min(kMostThreads, std::max(1U, std::thread::hardware_concurrency())) - 1;
+    std::vector<std::jthread> threads;
+    for (unsigned t = 0; t < helpers; ++t) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // fewer threads: the rest is decoded here
+        }
+    }
+    work();
+    return pictures;
+}
+
+// Every picture file the load will read, decoded at once, so that the load itself
+// (which applies them in its order, problems included) waits for none of them.
+void decodeAhead(LoadContext& c, bool isFullscreen, const QString& skinDir)
+{
+    std::vector<std::pair<QString, bool>> files;
+    const auto name = [&](Id id, const std::optional<QString>& path) {
+        if (path)
+            files.emplace_back(*path, info(id).transparent);
+    };
+    if (isFullscreen) {
+        const QString backdropDir =
+            directoryFromText(c.ini.readString(kFullscreen, u"BackdropDir", QStringLiteral("Graphics\\Backdrops\\")));
+        name(Id::im_backdrop, picturePath(backdropDir, c.ini.readString(kFullscreen, u"BackdropFile", QStringLiteral("nil"))));
+        name(Id::im_backdrop_logo, picturePath(backdropDir, c.ini.readString(kFullscreen, u"LogoFile", QStringLiteral("nil"))));
+    }
+    for (int n = 1; n <= kSkinPictureCount; ++n)
+        name(kSkinImageOrder[static_cast<std::size_t>(n - 1)],
+             picturePath(skinDir, c.ini.readString(QStringLiteral("Image%1").arg(n), u"Filename", QString())));
+    std::vector<PictureLoad> pictures = loadPictures(files);
+    for (std::size_t i = 0; i < files.size(); ++i)
+        c.decoded.insert(LoadContext::decodedKey(files[i].first, files[i].second), std::move(pictures[i]));
+}
+
 void loadSkinPictures(LoadContext& c, const QString& skinDir)
 {
     for (int n = 1; n <= kSkinPictureCount; ++n) {
@@ -195,8 +257,9 @@ SkinLoadOutcome LoadGameSkin(Panel& panel, WindowLook& window, bool isFullscreen
         break;
     }
 
-    LoadContext context{panel, window, ini, outcome.problems};
+    LoadContext context{panel, window, ini, outcome.problems, {}};
     const QString skinDir = directoryFromText(ini.readString(kCommon, u"SkinDir", QStringLiteral("Graphics\\Skin\\")));
+    decodeAhead(context, isFullscreen, skinDir);
     window.clientHeight = clientSide(ini.readInteger(kCommon, u"GameHeight", 656));
     window.clientWidth = clientSide(ini.readInteger(kCommon, u"GameWidth", 317));
     window.gameSize = QSize(window.clientWidth, window.clientHeight);

@@ -1,13 +1,12 @@
 #include "sound/SampleFile.h"
 
-#define SDL_MAIN_HANDLED
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include "sound/SdlAudio.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <new>
 #include <optional>
@@ -15,11 +14,10 @@
 #include <vector>
 
 namespace quibbler {
-namespace {
 
-struct FileClose {
-    void operator()(SDL_RWops* file) const noexcept { SDL_RWclose(file); }
-};
+const AudioFormat kDeviceFormat{22050, AUDIO_S16SYS, 2};
+
+namespace {
 
 std::uint32_t littleEndian(const std::vector<Uint8>& bytes, std::size_t at, int size) noexcept {
     std::uint32_t value = 0;
@@ -87,58 +85,98 @@ std::optional<WavSound> fitWav(std::vector<Uint8>& wav) noexcept {
     return sound;
 }
 
-// An upper bound of the memory loading takes: the sound converted to the open device's
-// rate and format, twice over for SDL's working buffers. A rate of a few frames per
-// second turns a small file into hours of sound at the device's rate; a bound on the
-// file's size alone would not stop that.
-std::optional<std::uint64_t> loadingBytes(const WavSound& sound) noexcept {
-    int rate = 0;
-    Uint16 format = 0;
-    int channels = 0;
-    if (Mix_QuerySpec(&rate, &format, &channels) == 0) {
-        return std::nullopt;
-    }
+// An upper bound of the memory loading takes: the sound converted to the device's rate
+// and format, twice over for SDL's working buffers. A rate of a few frames per second
+// turns a small file into hours of sound at the device's rate; a bound on the file's
+// size alone would not stop that.
+std::uint64_t loadingBytes(const WavSound& sound) noexcept {
     // No encoding SDL reads holds more than one sample in four bits.
     const std::uint64_t bits = std::max<std::uint32_t>(sound.bitsPerSample, 4);
     const std::uint64_t frames = std::uint64_t{sound.dataBytes} * 8 / bits / std::max<std::uint32_t>(sound.channels, 1) + 1;
-    const std::uint64_t deviceFrames = frames * (static_cast<std::uint64_t>(rate) / std::max<std::uint32_t>(sound.rate, 1) + 1);
-    const std::uint64_t deviceFrameBytes = static_cast<std::uint64_t>(channels) * (SDL_AUDIO_BITSIZE(format) / 8);
+    const std::uint64_t deviceFrames =
+        frames * (static_cast<std::uint64_t>(kDeviceFormat.rate) / std::max<std::uint32_t>(sound.rate, 1) + 1);
+    const std::uint64_t deviceFrameBytes =
+        static_cast<std::uint64_t>(kDeviceFormat.channels) * (SDL_AUDIO_BITSIZE(kDeviceFormat.format) / 8);
     return 2 * deviceFrames * deviceFrameBytes;
+}
+
+struct WavFree {
+    const SdlAudio* sdl;
+    void operator()(Uint8* buffer) const noexcept { sdl->SDL_FreeWAV(buffer); }
+};
+
+// The file's sound as SDL reads it, converted to the device's format.
+std::optional<SampleData> decode(const SdlAudio& sdl, const std::vector<Uint8>& bytes) noexcept {
+    SDL_RWops* memory = sdl.SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (memory == nullptr) {
+        return std::nullopt;
+    }
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (sdl.SDL_LoadWAV_RW(memory, 1, &spec, &buffer, &length) == nullptr) {
+        return std::nullopt;
+    }
+    const std::unique_ptr<Uint8, WavFree> wav{buffer, WavFree{&sdl}};
+    SDL_AudioCVT cvt{};
+    if (sdl.SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, kDeviceFormat.format,
+                              static_cast<Uint8>(kDeviceFormat.channels), kDeviceFormat.rate) < 0) {
+        return std::nullopt;
+    }
+    const std::uint64_t working = std::uint64_t{length} * static_cast<std::uint64_t>(std::max(cvt.len_mult, 1));
+    if (working > kMaxSampleBytes) {
+        return std::nullopt;
+    }
+    SampleData sound;
+    try {
+        sound.resize(static_cast<std::size_t>(working));
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+    std::copy_n(buffer, length, sound.begin());
+    if (cvt.needed != 0) {
+        cvt.buf = sound.data();
+        cvt.len = static_cast<int>(length);
+        if (sdl.SDL_ConvertAudio(&cvt) != 0) {
+            return std::nullopt;
+        }
+        length = static_cast<Uint32>(std::max(cvt.len_cvt, 0));
+    }
+    const std::size_t frameBytes = static_cast<std::size_t>(kDeviceFormat.channels) * (SDL_AUDIO_BITSIZE(kDeviceFormat.format) / 8);
+    sound.resize(std::min<std::size_t>(length, sound.size()) / frameBytes * frameBytes);
+    sound.shrink_to_fit();
+    return sound;
 }
 
 } // namespace
 
-// The file is read here rather than by SDL_mixer, which leaves a file open when the
-// contents are not a sound it recognises; and only a regular file is read, since a pipe
-// or a device named like a sample could block or never end. Only WAV files reach the
-// mixer: it would take other formats too, and some of them (FLAC, AIFF) turn a few bytes
-// into any amount of sound.
-Mix_Chunk* loadSample(const char* path) noexcept {
+// The file is read here rather than by SDL, and only a regular file is read, since a
+// pipe or a device named like a sample could block or never end. Only WAV files are
+// decoded.
+std::optional<SampleData> loadSample(const SdlAudio& sdl, const char* path) noexcept {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
-        return nullptr;
+        return std::nullopt;
     }
-    const std::unique_ptr<SDL_RWops, FileClose> file{SDL_RWFromFile(path, "rb")};
-    const Sint64 size = file ? SDL_RWsize(file.get()) : -1;
-    if (size < 0 || size > kMaxSampleFileBytes) {
-        return nullptr;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > static_cast<std::uintmax_t>(kMaxSampleFileBytes)) {
+        return std::nullopt;
     }
     std::vector<Uint8> bytes;
     try {
         bytes.resize(static_cast<std::size_t>(size));
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-    if (SDL_RWread(file.get(), bytes.data(), 1, bytes.size()) != bytes.size()) {
-        return nullptr;
+        std::ifstream file(path, std::ios::binary);
+        if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+            return std::nullopt;
+        }
+    } catch (const std::exception&) {
+        return std::nullopt;
     }
     const std::optional<WavSound> sound = fitWav(bytes);
-    const std::optional<std::uint64_t> needs = sound ? loadingBytes(*sound) : std::nullopt;
-    if (!needs || *needs > kMaxSampleBytes) {
-        return nullptr;
+    if (!sound || loadingBytes(*sound) > kMaxSampleBytes) {
+        return std::nullopt;
     }
-    const std::unique_ptr<SDL_RWops, FileClose> memory{SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))};
-    return memory ? Mix_LoadWAV_RW(memory.get(), 0) : nullptr;
+    return decode(sdl, bytes);
 }
 
 } // namespace quibbler

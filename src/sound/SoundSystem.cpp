@@ -1,20 +1,14 @@
 #include "sound/SoundSystem.h"
 
-#include "sound/SampleFile.h"
+#include "sound/SdlAudio.h"
 
-#define SDL_MAIN_HANDLED
-#include <SDL.h>
-#include <SDL_mixer.h>
-
-#include <cstddef>
+#include <algorithm>
+#include <cstring>
 
 namespace quibbler {
 namespace {
 
-constexpr int kMixingRate = 22050;
-constexpr int kSoftwareChannels = 64;
-constexpr int kOutputChannels = 2;
-constexpr int kBufferFrames = 512;  // about 23 ms of latency at 22050 Hz
+constexpr Uint16 kBufferFrames = 512;  // about 23 ms of latency at 22050 Hz
 
 // Indexed by SoundSample: the order of loading and of freeing.
 constexpr std::array<const char*, kSoundSampleCount> kSamplePaths{
@@ -39,84 +33,201 @@ constexpr const char* driverFor(int outputType) {
 // environment's SDL_AUDIODRIVER, or SDL's own order, exactly as the first one did.
 class DriverChoice {
 public:
-    DriverChoice(const char* driver, bool overrideEnvironment) noexcept {
+    DriverChoice(const SdlAudio& sdl, const char* driver, bool overrideEnvironment) noexcept : sdl_(sdl) {
         if (driver != nullptr) {
-            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver,
-                                    overrideEnvironment ? SDL_HINT_OVERRIDE : SDL_HINT_NORMAL);
+            sdl_.SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver,
+                                         overrideEnvironment ? SDL_HINT_OVERRIDE : SDL_HINT_NORMAL);
         }
     }
-    ~DriverChoice() { SDL_ResetHint(SDL_HINT_AUDIODRIVER); }
+    ~DriverChoice() { sdl_.SDL_ResetHint(SDL_HINT_AUDIODRIVER); }
     DriverChoice(const DriverChoice&) = delete;
     DriverChoice& operator=(const DriverChoice&) = delete;
+
+private:
+    const SdlAudio& sdl_;
+};
+
+// Holds SDL's audio thread off the channels for one scope.
+class DeviceLock {
+public:
+    DeviceLock(const SdlAudio* sdl, std::uint32_t device) noexcept : sdl_(device != 0 ? sdl : nullptr), device_(device) {
+        if (sdl_ != nullptr) {
+            sdl_->SDL_LockAudioDevice(device_);
+        }
+    }
+    ~DeviceLock() {
+        if (sdl_ != nullptr) {
+            sdl_->SDL_UnlockAudioDevice(device_);
+        }
+    }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+private:
+    const SdlAudio* sdl_;
+    std::uint32_t device_;
 };
 
 } // namespace
 
-void SoundSystem::ChunkFree::operator()(Mix_Chunk* chunk) const noexcept { Mix_FreeChunk(chunk); }
+SoundSystem::SoundSystem() = default;
 
 SoundSystem::~SoundSystem() { Snd_Close(); }
 
+// SDL's audio thread: every buffer is the sum of the channels sounding, each effect
+// from where it got to, in full and at its own volume.
+void SoundSystem::mix(void* self, std::uint8_t* stream, int length) noexcept {
+    auto& sound = *static_cast<SoundSystem*>(self);
+    std::memset(stream, 0, static_cast<std::size_t>(length));  // silence in signed 16-bit
+    for (Channel& channel : sound.channels_) {
+        if (channel.sample == nullptr) {
+            continue;
+        }
+        const std::size_t left = channel.sample->size() - channel.at;
+        const std::size_t count = std::min(left, static_cast<std::size_t>(length));
+        sound.sdl_->SDL_MixAudioFormat(stream, channel.sample->data() + channel.at, kDeviceFormat.format,
+                                       static_cast<Uint32>(count), SDL_MIX_MAXVOLUME);
+        channel.at += count;
+        if (channel.at >= channel.sample->size()) {
+            channel = Channel{};
+        }
+    }
+}
+
+bool SoundSystem::openDevice() noexcept {
+    if (device_ != 0) {
+        return true;
+    }
+    SDL_AudioSpec wanted{};
+    wanted.freq = kDeviceFormat.rate;
+    wanted.format = kDeviceFormat.format;
+    wanted.channels = static_cast<Uint8>(kDeviceFormat.channels);
+    wanted.samples = kBufferFrames;
+    wanted.callback = [](void* self, Uint8* stream, int length) { mix(self, stream, length); };
+    wanted.userdata = this;
+    SDL_AudioSpec obtained{};
+    // No change allowed: SDL converts for the hardware, and the samples stay as loaded.
+    device_ = sdl_->SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (device_ == 0) {
+        return false;
+    }
+    sdl_->SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void SoundSystem::closeDevice() noexcept {
+    if (device_ != 0) {
+        sdl_->SDL_CloseAudioDevice(device_);
+        device_ = 0;
+    }
+}
+
 bool SoundSystem::openAudio(const char* driver, bool overrideEnvironment) noexcept {
-    const DriverChoice choice{driver, overrideEnvironment};
-    // SDL would take SIGINT and SIGTERM over and only queue an event nobody reads: the
-    // program handles them itself.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    const DriverChoice choice{*sdl_, driver, overrideEnvironment};
+    // The program ends on the desktop's signals, not through an SDL event nobody reads.
+    sdl_->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (sdl_->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return false;
     }
-    if (Mix_OpenAudio(kMixingRate, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    initialised_ = true;
+    if (!openDevice()) {
+        sdl_->SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        initialised_ = false;
         return false;
     }
-    Mix_AllocateChannels(kSoftwareChannels);
-    open_ = true;
     return true;
 }
 
 bool SoundSystem::Snd_Init(int outputType) noexcept {
     Snd_Close();
-    // SDL_mixer converts a sample to the open device's format while loading it, so the
-    // back-end is chosen before the library starts, the device opens, and only then do the
-    // samples load. A back-end that cannot open (an environment-chosen one included, or no
-    // sound card at all) gives way to SDL's silent "dummy" device: without it the samples
-    // could not load, and a machine without sound would look like a broken sound folder.
+    if (!sdl_) {
+        sdl_ = SdlAudio::load();
+    }
+    if (!sdl_) {
+        return false;  // no SDL on this machine: nothing can load
+    }
+    // A back-end that cannot open (an environment-chosen one included, or no sound card at
+    // all) gives way to SDL's silent "dummy" device, so that a machine without sound does
+    // not look like a broken sound folder.
     if (!openAudio(driverFor(outputType), false)) {
         openAudio("dummy", true);
     }
     for (std::size_t i = 0; i < samples_.size(); ++i) {
-        samples_[i].reset(loadSample(kSamplePaths[i]));
+        samples_[i] = loadSample(*sdl_, kSamplePaths[i]);
+    }
+    if (device_ != 0 && wakeListener_) {
+        wakeListener_();
     }
     return isLoaded(SoundSample::Gameover);
 }
 
 void SoundSystem::play(SoundSample sample) noexcept {
-    if (!isLoaded(sample)) {
+    if (!isLoaded(sample) || !initialised_) {
         return;
     }
-    // -1 back means every channel is busy: this effect is simply not heard.
-    Mix_PlayChannel(-1, samples_[indexOf(sample)].get(), 0);
+    if (wakeListener_) {
+        wakeListener_();
+    }
+    {
+        const DeviceLock lock{sdl_.get(), device_};
+        const auto free = std::find_if(channels_.begin(), channels_.end(), [](const Channel& c) { return c.sample == nullptr; });
+        if (free == channels_.end()) {
+            return;  // every channel is busy: this effect is simply not heard
+        }
+        *free = Channel{&*samples_[indexOf(sample)], 0};
+    }
+    // A resting device opens with the effect waiting on its channel: it sounds from the
+    // first buffer on. A device that cannot open now leaves it silent.
+    if (!openDevice()) {
+        channels_.fill(Channel{});
+    }
 }
 
 void SoundSystem::Snd_Silence(bool soundEnabled, bool gameSound) noexcept {
-    if (soundEnabled && gameSound && open_) {
-        Mix_HaltChannel(-1);
+    if (soundEnabled && gameSound && initialised_) {
+        const DeviceLock lock{sdl_.get(), device_};
+        channels_.fill(Channel{});
     }
 }
 
-void SoundSystem::Snd_Close() noexcept {
-    for (Sample& sample : samples_) {
-        sample.reset();
+bool SoundSystem::rest() noexcept {
+    if (device_ == 0) {
+        return true;
     }
-    if (open_) {
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        open_ = false;
+    if (playing() > 0) {
+        return false;
+    }
+    closeDevice();
+    return true;
+}
+
+void SoundSystem::Snd_Close() noexcept {
+    {
+        const DeviceLock lock{sdl_.get(), device_};
+        channels_.fill(Channel{});
+        for (std::optional<SampleData>& sample : samples_) {
+            sample.reset();
+        }
+    }
+    closeDevice();
+    if (initialised_) {
+        sdl_->SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        initialised_ = false;
     }
 }
 
 bool SoundSystem::isLoaded(SoundSample sample) const noexcept {
     const std::size_t index = indexOf(sample);
-    return index < samples_.size() && samples_[index] != nullptr;
+    return index < samples_.size() && samples_[index].has_value();
+}
+
+std::optional<AudioFormat> SoundSystem::output() const noexcept {
+    return device_ != 0 ? std::optional<AudioFormat>(kDeviceFormat) : std::nullopt;
+}
+
+int SoundSystem::playing() const noexcept {
+    const DeviceLock lock{sdl_.get(), device_};
+    return static_cast<int>(std::count_if(channels_.begin(), channels_.end(), [](const Channel& c) { return c.sample != nullptr; }));
 }
 
 } // namespace quibbler

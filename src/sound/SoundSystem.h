@@ -1,20 +1,28 @@
 #pragma once
-// The device's five recorded effects and the SDL2_mixer library behind them.
+// The device's five recorded effects, mixed on SDL2's audio device over 64 channels.
 
 #include "device/Edges.h"
+#include "sound/SampleFile.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
-
-struct Mix_Chunk;
+#include <optional>
 
 namespace quibbler {
 
+class SdlAudio;
+
 // Owns SDL's audio subsystem from Snd_Init to Snd_Close (or destruction): one per process.
+// SDL itself is loaded by the first Snd_Init, so a run without sound never loads it.
 // Every operation runs on the user-interface thread, never throws and logs nothing.
 class SoundSystem final : public SoundEffects {
 public:
-    SoundSystem() = default;
+    static constexpr int kChannels = 64;
+
+    SoundSystem();
     ~SoundSystem() override;
     SoundSystem(const SoundSystem&) = delete;
     SoundSystem& operator=(const SoundSystem&) = delete;
@@ -28,7 +36,7 @@ public:
 
     // Starts the effect on a free channel beside those still sounding and returns at once.
     // An effect that did not load, or no free channel, plays nothing. Whether the device's
-    // sound is switched on is the caller's decision.
+    // sound is switched on is the caller's decision. A resting device is woken first.
     void play(SoundSample sample) noexcept override;
 
     // Stops every sounding effect when both switches are on.
@@ -38,18 +46,37 @@ public:
     // down. Harmless without Snd_Init and when called again.
     void Snd_Close() noexcept;
 
+    // Closes the audio device while nothing sounds, so that no audio thread wakes in a
+    // silence; the next effect opens it again and starts in its first buffer. False when
+    // an effect is still sounding (the device stays open).
+    bool rest() noexcept;
+    // Called whenever the device opens and on every effect that starts, for whoever
+    // decides when the device rests.
+    void setWakeListener(std::function<void()> listener) { wakeListener_ = std::move(listener); }
+
     bool isLoaded(SoundSample sample) const noexcept;
+    // The open device's format; nothing while no device is open.
+    std::optional<AudioFormat> output() const noexcept;
+    int channelCount() const noexcept { return kChannels; }
+    int playing() const noexcept;  // channels sounding now
 
 private:
-    struct ChunkFree {
-        void operator()(Mix_Chunk* chunk) const noexcept;
+    struct Channel {
+        const SampleData* sample = nullptr;  // null: free
+        std::size_t at = 0;                  // bytes played
     };
-    using Sample = std::unique_ptr<Mix_Chunk, ChunkFree>;
 
     bool openAudio(const char* driver, bool overrideEnvironment) noexcept;
+    bool openDevice() noexcept;
+    void closeDevice() noexcept;
+    static void mix(void* self, std::uint8_t* stream, int length) noexcept;
 
-    std::array<Sample, kSoundSampleCount> samples_{};
-    bool open_ = false;  // audio subsystem up and mixer device open
+    std::unique_ptr<SdlAudio> sdl_;
+    std::array<std::optional<SampleData>, kSoundSampleCount> samples_{};
+    std::array<Channel, kChannels> channels_{};
+    bool initialised_ = false;  // audio subsystem up
+    std::uint32_t device_ = 0;  // open device, 0 when closed
+    std::function<void()> wakeListener_;
 };
 
 } // namespace quibbler

@@ -68,7 +68,17 @@ TAboutForm::TAboutForm(OpenUrl openUrl, QWidget* parent)
     palette.setColor(QPalette::Window, kWindowColour);
     setPalette(palette);
     setAutoFillBackground(true);
+}
 
+void TAboutForm::setVisible(bool visible)
+{
+    if (visible && la_website_2 == nullptr)
+        buildContents();
+    QWidget::setVisible(visible);
+}
+
+void TAboutForm::buildContents()
+{
     auto* im_picture = new QLabel(this);
     im_picture->setObjectName(QStringLiteral("im_picture"));
     im_picture->setGeometry(8, 8, 116, 160);

@@ -28,6 +28,9 @@ public:
     // to the front and gives it the keyboard.
     void showAbout();
 
+    // The window's contents are made the first time it is shown.
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -35,6 +38,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildContents();
     void la_website_2Click();
     void la_email_2Click();
 

@@ -38,7 +38,6 @@ constexpr std::size_t index(ManualLook look)
 
 TManualForm::TManualForm(ManualSetup setup, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    , ManualPages(std::move(setup.pages))
     , problems_(std::move(setup.problems))
 {
     setWindowTitle(QStringLiteral("Manual"));
@@ -47,6 +46,8 @@ TManualForm::TManualForm(ManualSetup setup, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(setup.width, setup.height);
+    pages_.pages = std::move(setup.pages);
+    pages_.files = std::move(setup.files);
 
     const int w = setup.width;
     const int h = setup.height;
@@ -153,7 +154,8 @@ void TManualForm::FormShow()
 
 void TManualForm::Vid_Show_Page()
 {
-    im_page_top = ManualPages[static_cast<std::size_t>(ManualPage - 1)];
+    im_page_top = QImage();  // the page shown before is let go first
+    im_page_top = manualPage(pages_, ManualPage);
     update();
     if (ManualPage == kFirstPage) {
         setShown(ManualLook::btn_left_down, false);

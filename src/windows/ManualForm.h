@@ -101,7 +101,9 @@ private:
     // that a drag stays smooth while the window system is still catching up with a move.
     QPoint clientPosition(const QMouseEvent& event) const;
 
-    std::array<QImage, kManualPageCount> ManualPages;
+    // ManualPages: the pages as read at start-up; each is decoded when it is shown,
+    // and only the page shown is kept.
+    ManualSetup pages_;
     int ManualPage = 1;
     QPoint ManualDragOrigin;
     QImage im_page_top;

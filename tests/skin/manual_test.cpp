@@ -32,7 +32,7 @@ TEST(ManualPages, LoadsSixteenPagesAndGivesAMissingOneThePlaceholder)
     EXPECT_TRUE(manual.problems.isEmpty());
     for (int n = 1; n <= kManualPageCount; ++n) {
         SCOPED_TRACE(n);
-        const QImage& page = manual.pages[static_cast<std::size_t>(n - 1)];
+        const QImage page = manualPage(manual, n);
         if (n == 7) {
             expectMissingPicture(page, false);
         } else {
@@ -51,14 +51,30 @@ TEST(ManualPages, WithoutConfigIniUsesTheDefaults)
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(files.root()));
     const ManualSetup manual = LoadManualPages(files.config());
-    QDir::setCurrent(before);
 
     EXPECT_EQ(manual.width, 250);
     EXPECT_EQ(manual.height, 240);
-    EXPECT_EQ(manual.pages[2].size(), QSize(5, 5));
-    expectMissingPicture(manual.pages[0], false);
-    expectMissingPicture(manual.pages[3], false);
+    EXPECT_EQ(manualPage(manual, 3).size(), QSize(5, 5));
+    expectMissingPicture(manualPage(manual, 1), false);
+    expectMissingPicture(manualPage(manual, 4), false);
     EXPECT_EQ(manual.problems, QStringList{"Picture file could not be read: Graphics/Manual/4.bmp"});
+    QDir::setCurrent(before);
+}
+
+TEST(ManualPages, AreDecodedWhenShownAndAPageBrokenSinceStartUpShowsThePlaceholder)
+{
+    const SkinFiles files;
+    files.writePicture(QStringLiteral("manual/1.bmp"), solid(6, 4, Qt::blue), "BMP");
+    files.writePicture(QStringLiteral("manual/2.bmp"), solid(6, 4, Qt::blue), "BMP");
+    files.writeConfig("[Manual]\nManualDir=" + files.path("manual").replace('/', '\\').toUtf8() + "\n");
+
+    const ManualSetup manual = LoadManualPages(files.config());
+    EXPECT_TRUE(manual.problems.isEmpty());
+    EXPECT_TRUE(manual.pages[0].isNull()) << "decoded before it was shown";
+    // Overwritten after start-up: a bitmap then, no picture when shown.
+    files.write(QStringLiteral("manual/2.bmp"), "not a bitmap any more");
+    EXPECT_EQ(manualPage(manual, 1).pixel(0, 3), QColor(Qt::blue).rgb());
+    expectMissingPicture(manualPage(manual, 2), false);
 }
 
 } // namespace

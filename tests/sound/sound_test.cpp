@@ -2,7 +2,6 @@
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <gtest/gtest.h>
 
@@ -144,7 +143,7 @@ std::string currentDriver() {
     return name != nullptr ? name : "";
 }
 
-// SDL_mixer keeps its device id to itself; the one device this process has open is its.
+// The sound system keeps its device id to itself; the one device this process has open is its.
 SDL_AudioDeviceID mixerDevice() {
     for (SDL_AudioDeviceID id = 1; id < 64; ++id) {
         if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) {
@@ -154,9 +153,9 @@ SDL_AudioDeviceID mixerDevice() {
     return 0;
 }
 
-bool waitUntilSilent() {
+bool waitUntilSilent(const SoundSystem& sound) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (Mix_Playing(-1) > 0) {
+    while (sound.playing() > 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             return false;
         }
@@ -170,6 +169,28 @@ Samples sounding(const Samples& recording) {
     const auto first = std::find_if(recording.begin(), recording.end(), [](auto s) { return s != 0; });
     const auto last = std::find_if(recording.rbegin(), recording.rend(), [](auto s) { return s != 0; });
     return first == recording.end() ? Samples{} : Samples(first, last.base());
+}
+
+// A recording of the disk driver, one value per frame; every channel must carry the same.
+Samples framesOf(const fs::path& file, int channels) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    Samples frames;
+    const std::size_t frameBytes = 2 * static_cast<std::size_t>(std::max(channels, 1));
+    for (std::size_t at = 0; at + frameBytes <= bytes.size(); at += frameBytes) {
+        std::int16_t left = 0;
+        std::memcpy(&left, bytes.data() + at, 2);
+        for (int c = 1; c < channels; ++c) {
+            std::int16_t other = 0;
+            std::memcpy(&other, bytes.data() + at + 2 * static_cast<std::size_t>(c), 2);
+            if (other != left) {
+                ADD_FAILURE() << "channels differ at byte " << at;
+                return {};
+            }
+        }
+        frames.push_back(left);
+    }
+    return frames;
 }
 
 // Each test works in a fresh folder holding the five samples, as the program's folder does.
@@ -207,10 +228,11 @@ protected:
         SoundSystem sound;
         EXPECT_TRUE(sound.Snd_Init(outputType));
         EXPECT_EQ(currentDriver(), "disk");
-        int rate = 0;
-        Uint16 format = 0;
-        int channels = 0;
-        EXPECT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
+        const std::optional<AudioFormat> spec = sound.output();
+        EXPECT_TRUE(spec.has_value());
+        const int rate = spec ? spec->rate : 0;
+        const Uint16 format = spec ? spec->format : 0;
+        const int channels = spec ? spec->channels : 0;
         EXPECT_EQ(rate, 22050);
         EXPECT_EQ(format, AUDIO_S16SYS);
         const SDL_AudioDeviceID device = mixerDevice();
@@ -218,27 +240,9 @@ protected:
         SDL_LockAudioDevice(device);
         cue(sound);
         SDL_UnlockAudioDevice(device);
-        EXPECT_TRUE(waitUntilSilent()) << "effects still playing after 10 s";
+        EXPECT_TRUE(waitUntilSilent(sound)) << "effects still playing after 10 s";
         sound.Snd_Close();  // the device writes its last buffer and closes the file
-
-        std::ifstream in(file, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-        Samples frames;
-        const std::size_t frameBytes = 2 * static_cast<std::size_t>(std::max(channels, 1));
-        for (std::size_t at = 0; at + frameBytes <= bytes.size(); at += frameBytes) {
-            std::int16_t left = 0;
-            std::memcpy(&left, bytes.data() + at, 2);
-            for (int c = 1; c < channels; ++c) {
-                std::int16_t other = 0;
-                std::memcpy(&other, bytes.data() + at + 2 * static_cast<std::size_t>(c), 2);
-                if (other != left) {
-                    ADD_FAILURE() << "channels differ at byte " << at;
-                    return {};
-                }
-            }
-            frames.push_back(left);
-        }
-        return frames;
+        return framesOf(file, channels);
     }
 
     fs::path folder_;
@@ -308,7 +312,7 @@ TEST_P(SoundOutputType, EnvironmentDriverWinsAndMixerHas64Channels) {
     SoundSystem sound;
     ASSERT_TRUE(sound.Snd_Init(GetParam()));
     EXPECT_EQ(currentDriver(), "disk");
-    EXPECT_EQ(Mix_AllocateChannels(-1), 64);
+    EXPECT_EQ(sound.channelCount(), 64);
     for (const SoundSample sample : kAllSamples) {
         EXPECT_TRUE(sound.isLoaded(sample));
     }
@@ -388,6 +392,34 @@ TEST_F(SoundTest, FallbackDoesNotOutliveTheRunThatNeededIt) {
     EXPECT_EQ(currentDriver(), "disk");
 }
 
+// --- Resting through a silence -----------------------------------------------------------
+
+TEST_F(SoundTest, RestsOnlyInSilenceAndTheFirstEffectAfterwardsIsHeardFromItsFirstBuffer) {
+    const fs::path file = folder_ / "mixed.raw";
+    const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    const ScopedEnv output("SDL_DISKAUDIOFILE", file.string());
+    writeSample(SoundSample::Got, squareWave({1000, 7, 10 * 22050}));  // sounding still when rest is asked
+    SoundSystem sound;
+    ASSERT_TRUE(sound.Snd_Init(2));
+    sound.play(SoundSample::Got);
+    EXPECT_FALSE(sound.rest());
+    EXPECT_NE(mixerDevice(), 0u);
+    sound.Snd_Silence(true, true);
+    ASSERT_TRUE(sound.rest());
+    EXPECT_EQ(mixerDevice(), 0u) << "the device stayed open through the silence";
+    EXPECT_FALSE(sound.output().has_value());
+
+    // Opening again, the disk device starts a new recording.
+    sound.play(SoundSample::Move);
+    ASSERT_NE(mixerDevice(), 0u);
+    EXPECT_TRUE(waitUntilSilent(sound));
+    sound.Snd_Close();
+    const Samples recording = framesOf(file, 2);
+    const auto first = std::find_if(recording.begin(), recording.end(), [](auto s) { return s != 0; });
+    EXPECT_LT(first - recording.begin(), 512) << "not in the device's first buffer";
+    EXPECT_EQ(sounding(recording), waveOf(SoundSample::Move));
+}
+
 // --- Stopping and closing ----------------------------------------------------------------
 
 struct Switches {
@@ -408,9 +440,9 @@ TEST_P(SoundSilence, StopsEveryEffectOnlyWhenBothSwitchesAreOn) {
     ASSERT_TRUE(sound.Snd_Init(2));
     sound.play(SoundSample::Got);
     sound.play(SoundSample::Move);
-    ASSERT_EQ(Mix_Playing(-1), 2);
+    ASSERT_EQ(sound.playing(), 2);
     sound.Snd_Silence(GetParam().soundEnabled, GetParam().gameSound);
-    EXPECT_EQ(Mix_Playing(-1), GetParam().stillPlaying);
+    EXPECT_EQ(sound.playing(), GetParam().stillPlaying);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sound, SoundSilence,
@@ -438,7 +470,7 @@ TEST_F(SoundTest, CloseReleasesTheLibraryAndIsHarmlessTwice) {
     SoundSystem sound;
     ASSERT_TRUE(sound.Snd_Init(2));
     sound.play(static_cast<SoundSample>(kSoundSampleCount));  // no such effect: nothing plays
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(sound.playing(), 0);
     sound.Snd_Close();
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     for (const SoundSample sample : kAllSamples) {

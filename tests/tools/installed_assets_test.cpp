@@ -20,12 +20,12 @@ TEST(ProgramFolder, EveryManualPageLoadsAtTheSkinsSize)
     const QString home = QDir::currentPath();
     QDir::setCurrent(kAppDir);  // the manual's folder is relative to the working directory
     const ManualSetup manual = LoadManualPages(QDir(kAppDir).filePath(QStringLiteral("Config.ini")));
-    QDir::setCurrent(home);
     EXPECT_TRUE(manual.problems.isEmpty()) << manual.problems.join(QLatin1Char('\n')).toStdString();
     for (int n = 1; n <= kManualPageCount; ++n) {
-        const QImage& page = manual.pages[static_cast<std::size_t>(n - 1)];
+        const QImage page = manualPage(manual, n);
         EXPECT_EQ(page.size(), QSize(manual.width, manual.height)) << "page " << n << " is missing or of another size";
     }
+    QDir::setCurrent(home);
 }
 
 TEST(ProgramFolder, EverySoundLoads)
