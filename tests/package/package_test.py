@@ -15,7 +15,7 @@ import installed  # noqa: E402
 
 BUILD_DIR = os.environ["QUIBBLER_BUILD_DIR"]
 # Packages the program's shared libraries and its texts need.
-DEPENDS = ["libqt6core6", "libqt6gui6", "libqt6widgets6", "libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libc6",
+DEPENDS = ["libqt6core6", "libqt6gui6", "libqt6widgets6", "libsdl2-2.0-0", "libc6",
            "libstdc++6", "fonts-liberation"]
 
 
