@@ -580,6 +580,7 @@ def main():
             write_settings(config_home, settings)
             results["cpu_keys" + suffix] = cpu_at_key_rate(display, [program], app_dir, env, args.key_rate,
                                                            args.key_seconds)
+        results["cpu_keys_floor"] = cpu_at_key_rate(display, floor_command, app_dir, env, args.key_rate, args.key_seconds)
         log(f"key to pixel: {args.presses} presses")
         write_settings(config_home)
         results["key_to_pixel"], results["key_to_pixel_late"] = key_to_pixel(display, [program], app_dir, env,
@@ -666,7 +667,8 @@ def print_table(r, starts, drawn, args):
          "", "< 1 %", verdict(r["program_cpu_unplayed"] < 1)),
         ("  with a sound driver", f"{r['program_cpu_unplayed_sound']:.3f}", "", "<= 0.3 %",
          verdict(r["program_cpu_unplayed_sound"] <= 0.3)),
-        (f"CPU, Game A at {args.key_rate:g} key presses/s, {args.key_seconds:g} s, %", f"{r['cpu_keys']:.3f}", "",
+        (f"CPU, Game A at {args.key_rate:g} key presses/s, {args.key_seconds:g} s, %", f"{r['cpu_keys']:.3f}",
+         f"{r['cpu_keys_floor']:.3f}",
          "<= 1.5 %", verdict(r["cpu_keys"] <= 1.5)),
         ("  with a sound driver", f"{r['cpu_keys_sound']:.3f}", "", "", ""),
         (f"key to pixel p50 / p99, ms ({len(presses)} presses, {len(r['key_to_pixel_late'])} late)",

@@ -242,7 +242,7 @@ def wav_seeds():
     write(t, "truncated.wav", wav(1, 2, 44100, 16, 100)[:70])
     write(t, "rate-of-one-frame-per-second.wav", wav(1, 1, 1, 8, 2000))
     write(t, "headerless-wave.wav", wav(1, 1, 22050, 16, 8)[8:])
-    # Other formats SDL_mixer would take, which are not WAV files.
+    # Other sound formats, which are not WAV files and are never decoded.
     write(t, "other-formats-magic.ogg", b"OggS\x00\x02" + b"\x00" * 20 + b"\x01\x1e\x01vorbis" + b"\x00" * 16)
     aiff_comm = struct.pack(">hIh", 1, 0x7FFFFFFF, 16) + b"\x40\x0d\xac\x44" + b"\x00" * 6
     aiff = b"AIFF" + b"COMM" + struct.pack(">I", len(aiff_comm)) + aiff_comm + b"SSND" + struct.pack(">III", 24, 0, 0) + b"\x00" * 16
