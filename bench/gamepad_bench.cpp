@@ -40,7 +40,8 @@ int main(int argc, char** argv)
 
     int changes = 0;
     Gamepad pad([&changes](int, bool) { ++changes; });
-    if (!pad.start()) {
+    pad.start();
+    if (!pad.startSdl()) {  // SDL open, as with a controller seen once
         report("gamepad.error", SDL_GetError());
         return 1;
     }

@@ -1,7 +1,7 @@
 #include "keys/Gamepad.h"
 
-#define SDL_MAIN_HANDLED
-#include <SDL.h>
+#include "keys/JoystickRecords.h"
+#include "sound/SdlLibrary.h"
 
 #include <QDir>
 
@@ -20,46 +20,70 @@ constexpr int kReadEveryMs = 10;
 constexpr int kSearchEveryMs = 250;
 constexpr int kSearches = 12;
 
-int instanceOf(SDL_GameController* controller)
-{
-    return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
-}
-
 } // namespace
 
-void Gamepad::Close::operator()(_SDL_GameController* controller) const { SDL_GameControllerClose(controller); }
+#define QUIBBLER_SDL_GAMEPAD_FUNCTIONS(X) \
+    X(SDL_SetHint)                        \
+    X(SDL_InitSubSystem)                  \
+    X(SDL_QuitSubSystem)                  \
+    X(SDL_PollEvent)                      \
+    X(SDL_JoystickGetDeviceInstanceID)    \
+    X(SDL_JoystickInstanceID)             \
+    X(SDL_GameControllerGetJoystick)      \
+    X(SDL_GameControllerOpen)             \
+    X(SDL_GameControllerClose)
+
+// The part of SDL the controllers use, one pointer per function, named as in SDL.
+struct GamepadSdl {
+    QUIBBLER_SDL_GAMEPAD_FUNCTIONS(QUIBBLER_SDL_POINTER)
+
+    bool findAll() noexcept { return library_.open() QUIBBLER_SDL_GAMEPAD_FUNCTIONS(QUIBBLER_SDL_FIND); }
+    int instanceOf(SDL_GameController* controller) const
+    {
+        return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    }
+
+    SdlLibrary library_;
+};
 
 Gamepad::Gamepad(Deliver deliver, QObject* parent) : QObject(parent), deliver_(std::move(deliver))
 {
     readTimer_.setInterval(kReadEveryMs);
     connect(&readTimer_, &QTimer::timeout, this, &Gamepad::poll);
     searchTimer_.setInterval(kSearchEveryMs);
-    connect(&searchTimer_, &QTimer::timeout, this, [this] {
-        poll();
-        if (--searchesLeft_ <= 0)
-            searchTimer_.stop();
-    });
+    connect(&searchTimer_, &QTimer::timeout, this, &Gamepad::lookAgain);
     connect(&devices_, &QFileSystemWatcher::directoryChanged, this, &Gamepad::search);
 }
 
 Gamepad::~Gamepad()
 {
-    if (!started_)
+    if (!sdl_)
         return;
     open_.clear();
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    sdl_->SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 bool Gamepad::start()
 {
     if (started_)
         return true;
-    // SDL would otherwise take over SIGINT and SIGTERM, and `kill` would be ignored.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        return false;
     started_ = true;
     watchInputDevices();
+    return recordedJoysticks() == Joysticks::None || startSdl();
+}
+
+bool Gamepad::startSdl()
+{
+    if (sdl_)
+        return true;
+    auto sdl = std::make_unique<GamepadSdl>();
+    if (!sdl->findAll())
+        return false;
+    // SDL would otherwise take over SIGINT and SIGTERM, and `kill` would be ignored.
+    sdl->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (sdl->SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        return false;
+    sdl_ = std::move(sdl);
     poll();  // the controllers attached already
     return true;
 }
@@ -83,12 +107,23 @@ void Gamepad::search()
     searchTimer_.start();
 }
 
+// udev records a device shortly after its node appears: until SDL is open, each look
+// reads the records again.
+void Gamepad::lookAgain()
+{
+    if (!sdl_ && recordedJoysticks() != Joysticks::None)
+        startSdl();
+    poll();
+    if (--searchesLeft_ <= 0)
+        searchTimer_.stop();
+}
+
 void Gamepad::poll()
 {
-    if (!started_)
+    if (!sdl_)
         return;
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
+    while (sdl_->SDL_PollEvent(&event) != 0) {
         switch (event.type) {
         case SDL_CONTROLLERDEVICEADDED: open(event.cdevice.which); break;
         case SDL_CONTROLLERDEVICEREMOVED: closeController(event.cdevice.which); break;
@@ -110,11 +145,11 @@ void Gamepad::poll()
 
 void Gamepad::open(int deviceIndex)
 {
-    const int instance = SDL_JoystickGetDeviceInstanceID(deviceIndex);
-    if (std::any_of(open_.begin(), open_.end(), [instance](const Controller& c) { return instanceOf(c.get()) == instance; }))
+    const int instance = sdl_->SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    if (std::any_of(open_.begin(), open_.end(), [&](const Controller& c) { return sdl_->instanceOf(c.get()) == instance; }))
         return;
-    if (SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex))
-        open_.emplace_back(controller);
+    if (SDL_GameController* controller = sdl_->SDL_GameControllerOpen(deviceIndex))
+        open_.emplace_back(controller, Close{sdl_->SDL_GameControllerClose});
 }
 
 void Gamepad::closeController(int instance)
@@ -122,7 +157,7 @@ void Gamepad::closeController(int instance)
     // Whatever it still held is let go: a release is never lost with the controller.
     for (const PadChange& change : hold_.unplug(instance))
         deliver(change);
-    std::erase_if(open_, [instance](const Controller& c) { return instanceOf(c.get()) == instance; });
+    std::erase_if(open_, [&](const Controller& c) { return sdl_->instanceOf(c.get()) == instance; });
 }
 
 void Gamepad::deliver(const std::optional<PadChange>& change)

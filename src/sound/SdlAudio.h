@@ -3,8 +3,7 @@
 // library is opened then, so a run without sound never loads it or the audio
 // back-ends it brings.
 
-#define SDL_MAIN_HANDLED
-#include <SDL.h>
+#include "sound/SdlLibrary.h"
 
 #include <memory>
 
@@ -34,16 +33,15 @@ public:
     // Null when the library or one of its functions cannot be found.
     static std::unique_ptr<SdlAudio> load() noexcept;
     SdlAudio() = default;  // no library: use load()
-    ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-#define QUIBBLER_SDL_POINTER(name) decltype(&::name) name = nullptr;
     QUIBBLER_SDL_AUDIO_FUNCTIONS(QUIBBLER_SDL_POINTER)
-#undef QUIBBLER_SDL_POINTER
 
 private:
-    void* library_ = nullptr;
+    bool findAll() noexcept;
+
+    SdlLibrary library_;
 };
 
 } // namespace quibbler

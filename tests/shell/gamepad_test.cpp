@@ -57,6 +57,7 @@ TEST(Gamepad, PlaysAGameStartMovesTheHeroAndReleasesWhenPulledOut)
     w.PlaceMainWindow();  // the device is switched on; controllers are read from shortly after
     Gamepad& pad = w.gamepad();
     ASSERT_TRUE(QTest::qWaitFor([&] { return pad.started(); }, 5000));
+    ASSERT_TRUE(pad.startSdl()) << "a virtual controller is in no record of the system's";
     EXPECT_EQ(pad.openControllers(), 0);
     EXPECT_FALSE(pad.reading()) << "nothing runs on a timer without a controller";
     EXPECT_FALSE(pad.searching());
