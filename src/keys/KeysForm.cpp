@@ -1,5 +1,8 @@
 #include "keys/KeysForm.h"
 
+#include "base/HouseLook.h"
+#include "keys/VirtualKeys.h"
+
 #include "keys/KeyChoiceTable.h"
 #include "keys/KeyboardInput.h"
 #include "device/Edges.h"
@@ -23,7 +26,6 @@ namespace quibbler {
 
 namespace {
 
-constexpr QColor kBackground{8, 41, 82};
 constexpr QColor kUnique{255, 255, 255};
 constexpr QColor kDuplicate{255, 0, 0};
 
@@ -31,8 +33,6 @@ constexpr QColor kDuplicate{255, 0, 0};
 constexpr int kTextPixels = 11;
 constexpr int kListItemPixels = 13;
 
-constexpr std::uint16_t kEnterCode = 13;
-constexpr std::uint16_t kEscapeCode = 27;
 
 struct LabelRow {
     std::string_view name;
@@ -83,15 +83,6 @@ QString fromView(std::string_view text)
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QFont arial(bool bold, bool underlined = false)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(kTextPixels);
-    font.setBold(bold);
-    font.setUnderline(underlined);
-    return font;
-}
-
 void setTextColour(QLabel& label, const QColor& colour)
 {
     QPalette palette = label.palette();
@@ -127,7 +118,7 @@ TKeysForm::TKeysForm(KeyBindings& bindings, SettingsWriter& store, QWidget* main
     setFixedSize(448, 163);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kBackground);
+    palette.setColor(QPalette::Window, house::kNavy);
     setPalette(palette);
 
     buildControls();
@@ -150,7 +141,7 @@ void TKeysForm::buildControls()
         label->setObjectName(fromView(row.name));
         label->setGeometry(row.left, row.top, row.width, row.height);
         label->setAlignment(row.alignment | Qt::AlignTop);
-        label->setFont(arial(true, row.underlined));
+        label->setFont(house::font(kTextPixels, true, row.underlined));
         setTextColour(*label, kUnique);
         if (row.binding != 0)
             names_[row.binding] = label;
@@ -161,7 +152,7 @@ void TKeysForm::buildControls()
         list->setObjectName(fromView(kLists[n].name));
         list->setGeometry(kLists[n].left, kLists[n].top, kListWidth, kListHeight);
         list->setEditable(false);
-        list->setFont(arial(false));
+        list->setFont(house::font(kTextPixels));
         list->setStyleSheet(QString::fromLatin1(kListStyle));
         list->setItemDelegate(new ListItemDelegate(list));
         list->setMaxVisibleItems(8);
@@ -179,7 +170,7 @@ void TKeysForm::buildControls()
     acceptButton_ = new QPushButton(QStringLiteral("- ACCEPT -"), this);
     acceptButton_->setObjectName(QStringLiteral("btn_accept"));
     acceptButton_->setGeometry(183, 130, 82, 25);
-    acceptButton_->setFont(arial(true));
+    acceptButton_->setFont(house::font(kTextPixels, true));
     acceptButton_->setCursor(Qt::PointingHandCursor);
     acceptButton_->setAutoDefault(false);
     acceptButton_->installEventFilter(this);
@@ -265,11 +256,11 @@ void TKeysForm::keyPressEvent(QKeyEvent* event)
 bool TKeysForm::handleKey(const QKeyEvent& event)
 {
     switch (virtualKeyOf(event)) {
-    case kEnterCode:
+    case vk::kEnter:
         if (acceptButton_->isEnabled())
             acceptChoices();
         return true;
-    case kEscapeCode:
+    case vk::kEscape:
         cancel();
         return true;
     default:

@@ -1,6 +1,8 @@
 #include "shell/SplashForm.h"
 
+#include "base/HouseLook.h"
 #include "keys/KeyboardInput.h"
+#include "keys/VirtualKeys.h"
 #include "shell/GeneratedPictures.h"
 #include "shell/Identity.h"
 #include "shell/MainWindow.h"
@@ -28,7 +30,6 @@ namespace quibbler {
 
 namespace {
 
-const QColor kNavy(8, 41, 82);
 const QColor kBlue(24, 82, 148);
 
 // The driver list: its index is the stored "SoundMode"; the output type is the
@@ -38,15 +39,6 @@ struct Driver {
     int outputType;
 };
 constexpr std::array<Driver, 3> kDrivers{{{"Microsoft DirectSound", 2}, {"Windows MultiMedia", 1}, {"(no sound)", 0}}};
-
-QFont arial(int pixels, bool bold = false, bool underline = false)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    f.setUnderline(underline);
-    return f;
-}
 
 QLabel* label(QWidget* parent, QRect box, const QString& text, const QFont& font, const QColor& colour,
               Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop)
@@ -84,14 +76,14 @@ TSplashForm::TSplashForm(TForm1& main)
     setWindowTitle(QStringLiteral("About this game..."));
     setFixedSize(460, 420);
 
-    label(this, {0, 12, 460, 15}, identity::kTitle, arial(12, true), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
-    label(this, {0, 28, 460, 15}, identity::kVersion, arial(11, true), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
-    label(this, {0, 236, 460, 15}, identity::kReleaseLine, arial(11), Qt::black, Qt::AlignHCenter | Qt::AlignTop);
-    label(this, {118, 259, 56, 15}, QStringLiteral("website:"), arial(11), Qt::black);
-    QLabel* website = label(this, {174, 259, 168, 15}, identity::kWebsiteText, arial(11, true, true), kBlue);
-    label(this, {118, 282, 56, 15}, QStringLiteral("email:"), arial(11), Qt::black);
-    QLabel* email = label(this, {174, 282, 168, 15}, identity::kEmail, arial(11, true, true), kBlue);
-    label(this, {98, 308, 116, 15}, QStringLiteral("Select sound driver:"), arial(11), Qt::black);
+    label(this, {0, 12, 460, 15}, identity::kTitle, house::font(12, true), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
+    label(this, {0, 28, 460, 15}, identity::kVersion, house::font(11, true), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
+    label(this, {0, 236, 460, 15}, identity::kReleaseLine, house::font(11), Qt::black, Qt::AlignHCenter | Qt::AlignTop);
+    label(this, {118, 259, 56, 15}, QStringLiteral("website:"), house::font(11), Qt::black);
+    QLabel* website = label(this, {174, 259, 168, 15}, identity::kWebsiteText, house::font(11, true, true), kBlue);
+    label(this, {118, 282, 56, 15}, QStringLiteral("email:"), house::font(11), Qt::black);
+    QLabel* email = label(this, {174, 282, 168, 15}, identity::kEmail, house::font(11, true, true), kBlue);
+    label(this, {98, 308, 116, 15}, QStringLiteral("Select sound driver:"), house::font(11), Qt::black);
     for (QLabel* link : {website, email})
         link->setCursor(Qt::PointingHandCursor);
     website->installEventFilter(this);
@@ -101,7 +93,7 @@ TSplashForm::TSplashForm(TForm1& main)
 
     cb_sound = new QComboBox(this);
     cb_sound->setGeometry(217, 308, 144, 21);
-    cb_sound->setFont(arial(11));
+    cb_sound->setFont(house::font(11));
     for (const Driver& d : kDrivers)
         cb_sound->addItem(QString::fromLatin1(d.text));
     cb_sound->setMaxVisibleItems(3);
@@ -122,10 +114,10 @@ TSplashForm::TSplashForm(TForm1& main)
 
     chb_splashscreen = new QCheckBox(QStringLiteral("Display this splash screen at startup"), this);
     chb_splashscreen->setGeometry(12, 391, 444, 17);
-    chb_splashscreen->setFont(arial(11));
+    chb_splashscreen->setFont(house::font(11));
     QPalette p = chb_splashscreen->palette();
     p.setColor(QPalette::WindowText, Qt::white);
-    p.setColor(QPalette::Window, kNavy);
+    p.setColor(QPalette::Window, house::kNavy);
     chb_splashscreen->setPalette(p);
     chb_splashscreen->setChecked(true);
     chb_splashscreen->installEventFilter(this);
@@ -214,12 +206,12 @@ void TSplashForm::showAgain()
 bool TSplashForm::handleKey(const QKeyEvent& event)
 {
     const std::uint16_t code = virtualKeyOf(event);
-    if (code == 13 || code == 49) {
+    if (code == vk::kEnter || code == vk::kDigit1) {
         if (playEnabled())
             Play();
         return true;
     }
-    if (code == 27) {
+    if (code == vk::kEscape) {
         main_.requestEnd();
         return true;
     }
@@ -286,10 +278,10 @@ void TSplashForm::closeEvent(QCloseEvent* event)
 void TSplashForm::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(0, 0, 460, 52, kNavy);
+    painter.fillRect(0, 0, 460, 52, house::kNavy);
     painter.fillRect(0, 52, 460, 168, kBlue);
     painter.fillRect(0, 220, 460, 160, Qt::white);
-    painter.fillRect(0, 380, 460, 40, kNavy);
+    painter.fillRect(0, 380, 460, 40, house::kNavy);
     static const QImage device = generated::devicePicture();
     if (!device.isNull()) {
         const QImage picture = device.height() == 160 ? device : device.scaledToHeight(160, Qt::SmoothTransformation);

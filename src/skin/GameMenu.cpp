@@ -1,5 +1,7 @@
 #include "skin/GameMenu.h"
 
+#include "base/HouseLook.h"
+
 #include <QAction>
 #include <QMouseEvent>
 #include <QWidget>
@@ -106,9 +108,7 @@ GameMenuRow::GameMenuRow(QWidget& parent, GameMenu& menu, QAction* item, int ind
         setEnabled(false);
         return;
     }
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(14 * menu.zoom().percent() / 100);  // a 16-pixel cell at 100 %
-    setFont(font);
+    setFont(house::font(14 * menu.zoom().percent() / 100));  // a 16-pixel cell at 100 %
     setText(QStringLiteral("   ") + item->text() + (item->isChecked() ? QStringLiteral(" [V]") : QString()));
     setCursor(Qt::PointingHandCursor);
     setEnabled(item->isEnabled());

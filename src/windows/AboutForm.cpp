@@ -1,7 +1,10 @@
-#include "skin/Presentation.h"
 #include "windows/AboutForm.h"
 
+#include "base/HouseLook.h"
+#include "skin/Presentation.h"
+
 #include "keys/KeyboardInput.h"
+#include "keys/VirtualKeys.h"
 #include "shell/Identity.h"
 #include "windows/BuiltInArt.h"
 #include "windows/DialogStates.h"
@@ -21,9 +24,7 @@ namespace quibbler {
 
 namespace {
 
-constexpr int kVkEscape = 27;
 constexpr QSize kClientSize(397, 176);
-const QColor kWindowColour(8, 41, 82);
 
 enum class LabelStyle { Caption, Value, ValueItalic, Link };
 
@@ -36,11 +37,9 @@ struct AboutLabel {
 
 QFont labelFont(LabelStyle style)
 {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(style == LabelStyle::Link ? 12 : 11);
-    font.setBold(style != LabelStyle::Caption);
+    QFont font = house::font(style == LabelStyle::Link ? 12 : 11, style != LabelStyle::Caption,
+                             style == LabelStyle::Link);
     font.setItalic(style == LabelStyle::ValueItalic);
-    font.setUnderline(style == LabelStyle::Link);
     return font;
 }
 
@@ -65,7 +64,7 @@ TAboutForm::TAboutForm(OpenUrl openUrl, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(kClientSize);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kWindowColour);
+    palette.setColor(QPalette::Window, house::kNavy);
     setPalette(palette);
     setAutoFillBackground(true);
 }
@@ -143,7 +142,7 @@ void TAboutForm::showEvent(QShowEvent* event)
 
 void TAboutForm::keyPressEvent(QKeyEvent* event)
 {
-    if (virtualKeyOf(*event) == kVkEscape)
+    if (virtualKeyOf(*event) == vk::kEscape)
         close();
     else
         QWidget::keyPressEvent(event);

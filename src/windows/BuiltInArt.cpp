@@ -1,5 +1,7 @@
 #include "windows/BuiltInArt.h"
 
+#include "base/HouseLook.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QLinearGradient>
@@ -16,8 +18,6 @@ namespace {
 
 constexpr QImage::Format kFormat = QImage::Format_ARGB32_Premultiplied;
 
-// The dark blue of the about window and of the start dialog's bands.
-const QColor kWindowBlue(8, 41, 82);
 
 QImage blankImage(int width, int height, QColor fill = Qt::transparent)
 {
@@ -26,15 +26,11 @@ QImage blankImage(int width, int height, QColor fill = Qt::transparent)
     return image;
 }
 
-// "Arial" where it exists; fontconfig's metric twin of it elsewhere.
 QFont sansFont(int pixelSize, QFont::Weight weight = QFont::Normal)
 {
-    QFont font;
-    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-    font.setStyleHint(QFont::SansSerif);
+    QFont font = house::font(pixelSize);
     // Grey-scale smoothing only, so that measured ink is the ink drawn on any target.
     font.setStyleStrategy(QFont::NoSubpixelAntialias);
-    font.setPixelSize(pixelSize);
     font.setWeight(weight);
     return font;
 }
@@ -379,7 +375,7 @@ QImage tipJarButton()
 
 QImage portrait()
 {
-    QImage image = blankImage(kPortraitWidth, kPortraitHeight, kWindowBlue);
+    QImage image = blankImage(kPortraitWidth, kPortraitHeight, house::kNavy);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);

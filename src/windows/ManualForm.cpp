@@ -2,6 +2,7 @@
 #include "windows/ManualForm.h"
 
 #include "keys/KeyboardInput.h"
+#include "keys/VirtualKeys.h"
 #include "windows/BuiltInArt.h"
 
 #include <QGuiApplication>
@@ -17,9 +18,6 @@ namespace quibbler {
 
 namespace {
 
-constexpr int kVkEscape = 27;
-constexpr int kVkLeft = 37;
-constexpr int kVkRight = 39;
 
 constexpr int kFirstPage = 1;
 constexpr int kLastPage = kManualPageCount;
@@ -248,14 +246,14 @@ void TManualForm::keyReleaseEvent(QKeyEvent* event)
 void TManualForm::FormKeyDown(int key)
 {
     switch (key) {
-    case kVkEscape:
+    case vk::kEscape:
         Inp_esc_down();
         break;
-    case kVkLeft:
+    case vk::kLeft:
         if (ManualPage > kFirstPage)
             Inp_left_down();
         break;
-    case kVkRight:
+    case vk::kRight:
         if (ManualPage < kLastPage)
             Inp_right_down();
         break;
@@ -267,14 +265,14 @@ void TManualForm::FormKeyDown(int key)
 void TManualForm::FormKeyUp(int key)
 {
     switch (key) {
-    case kVkEscape:
+    case vk::kEscape:
         Inp_esc_up();
         break;
-    case kVkLeft:
+    case vk::kLeft:
         if (ManualPage > kFirstPage)
             Inp_left_up();
         break;
-    case kVkRight:
+    case vk::kRight:
         if (ManualPage < kLastPage)
             Inp_right_up();
         break;
