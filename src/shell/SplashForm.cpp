@@ -187,7 +187,7 @@ void TSplashForm::Play()
     store.writeBool("SplashScreen", chb_splashscreen->isChecked());
     main_.setSplashMenuTick(chb_splashscreen->isChecked());
     main_.showPlaced();
-    main_.device().enterMode(0);
+    main_.device().enterMode(mode::kAllSegments);
     cb_sound->hidePopup();
     hide();
 }

@@ -1,6 +1,7 @@
 #include "skin/GameMenu.h"
 
 #include "base/HouseLook.h"
+#include "skin/SkinValues.h"
 
 #include <QAction>
 #include <QMouseEvent>
@@ -9,7 +10,6 @@
 namespace quibbler {
 
 namespace {
-constexpr Box kClosedBox{0, 0, 36, 32};
 constexpr Box kOpenBox{0, 0, 256, 448};
 constexpr int kRowHeight = 32;
 constexpr int kRowWidth = 256;
@@ -58,7 +58,7 @@ void GameMenu::Vid_Display_Game_Menu(bool open)
     if (!rowsExist())
         return;
     removeRows();
-    panel_.setBox(Id::btn_game_menu_background, kClosedBox);
+    panel_.setBox(Id::btn_game_menu_background, kGameMenuClosed);
 }
 
 void GameMenu::removeRows()
