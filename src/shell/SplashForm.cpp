@@ -8,6 +8,7 @@
 #include "shell/MainWindow.h"
 #include "skin/Presentation.h"
 #include "windows/BuiltInArt.h"
+#include "windows/ClickableLabel.h"
 #include "windows/DialogStates.h"
 
 #include <QAbstractItemView>
@@ -40,10 +41,11 @@ struct Driver {
 };
 constexpr std::array<Driver, 3> kDrivers{{{"Microsoft DirectSound", 2}, {"Windows MultiMedia", 1}, {"(no sound)", 0}}};
 
-QLabel* label(QWidget* parent, QRect box, const QString& text, const QFont& font, const QColor& colour,
-              Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop)
+template <class Label = QLabel>
+Label* label(QWidget* parent, QRect box, const QString& text, const QFont& font, const QColor& colour,
+             Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop)
 {
-    auto* l = new QLabel(text, parent);
+    auto* l = new Label(text, parent);
     l->setGeometry(box);
     l->setFont(font);
     l->setAlignment(align);
@@ -54,17 +56,13 @@ QLabel* label(QWidget* parent, QRect box, const QString& text, const QFont& font
     return l;
 }
 
-QLabel* pictureButton(QWidget* parent, QRect box, Qt::CursorShape cursor)
+template <class Label = QLabel>
+Label* pictureButton(QWidget* parent, QRect box, Qt::CursorShape cursor)
 {
-    auto* b = new QLabel(parent);
+    auto* b = new Label(parent);
     b->setGeometry(box);
     b->setCursor(cursor);
     return b;
-}
-
-bool isLeft(const QEvent& event, QEvent::Type type)
-{
-    return event.type() == type && static_cast<const QMouseEvent&>(event).button() == Qt::LeftButton;
 }
 
 } // namespace
@@ -80,16 +78,17 @@ TSplashForm::TSplashForm(TForm1& main)
     label(this, {0, 28, 460, 15}, identity::kVersion, house::font(11, true), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
     label(this, {0, 236, 460, 15}, identity::kReleaseLine, house::font(11), Qt::black, Qt::AlignHCenter | Qt::AlignTop);
     label(this, {118, 259, 56, 15}, QStringLiteral("website:"), house::font(11), Qt::black);
-    QLabel* website = label(this, {174, 259, 168, 15}, identity::kWebsiteText, house::font(11, true, true), kBlue);
+    auto* website = label<ClickableLabel>(this, {174, 259, 168, 15}, identity::kWebsiteText, house::font(11, true, true), kBlue);
     label(this, {118, 282, 56, 15}, QStringLiteral("email:"), house::font(11), Qt::black);
-    QLabel* email = label(this, {174, 282, 168, 15}, identity::kEmail, house::font(11, true, true), kBlue);
+    auto* email = label<ClickableLabel>(this, {174, 282, 168, 15}, identity::kEmail, house::font(11, true, true), kBlue);
     label(this, {98, 308, 116, 15}, QStringLiteral("Select sound driver:"), house::font(11), Qt::black);
     for (QLabel* link : {website, email})
         link->setCursor(Qt::PointingHandCursor);
-    website->installEventFilter(this);
-    email->installEventFilter(this);
     website->setObjectName(QStringLiteral("la_website_2"));
     email->setObjectName(QStringLiteral("la_email_2"));
+    connect(website, &ClickableLabel::clicked, this, [this] { openUrl(QUrl(identity::kWebsiteUrl)); });
+    connect(email, &ClickableLabel::clicked, this,
+            [this] { openUrl(QUrl(QStringLiteral("mailto:") + identity::kEmail)); });
 
     cb_sound = new QComboBox(this);
     cb_sound->setGeometry(217, 308, 144, 21);
@@ -102,15 +101,18 @@ TSplashForm::TSplashForm(TForm1& main)
     // sees its keys first (a filter installed later runs earlier).
     cb_sound->view()->installEventFilter(this);
 
-    btn_play = pictureButton(this, {116, 340, 107, 30}, Qt::PointingHandCursor);
+    btn_play = pictureButton<ClickableLabel>(this, {116, 340, 107, 30}, Qt::PointingHandCursor);
     btn_play->setObjectName(QStringLiteral("btn_play"));
-    btn_play->installEventFilter(this);
+    connect(btn_play, &ClickableLabel::clicked, this, [this] {
+        if (playEnabled())
+            Play();
+    });
     btn_play_disabled = pictureButton(this, {116, 340, 107, 30}, Qt::WhatsThisCursor);
     btn_play_disabled->setToolTip(QStringLiteral("please select sound driver first"));
     btn_play_disabled->hide();
-    btn_tipjar = pictureButton(this, {237, 340, 107, 30}, Qt::PointingHandCursor);
+    btn_tipjar = pictureButton<ClickableLabel>(this, {237, 340, 107, 30}, Qt::PointingHandCursor);
     btn_tipjar->setObjectName(QStringLiteral("btn_tipjar"));
-    btn_tipjar->installEventFilter(this);
+    connect(btn_tipjar, &ClickableLabel::clicked, this, [this] { openUrl(QUrl(identity::kDonationUrl)); });
 
     chb_splashscreen = new QCheckBox(QStringLiteral("Display this splash screen at startup"), this);
     chb_splashscreen->setGeometry(12, 391, 444, 17);
@@ -222,29 +224,7 @@ bool TSplashForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && handleKey(*static_cast<QKeyEvent*>(event)))
         return true;
-    // A click is a left press and a release over the same control.
-    if (isLeft(*event, QEvent::MouseButtonPress) || isLeft(*event, QEvent::MouseButtonDblClick))
-        pressed_ = watched;
-    if (isLeft(*event, QEvent::MouseButtonRelease)) {
-        const auto* control = qobject_cast<QWidget*>(watched);
-        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-        if (std::exchange(pressed_, nullptr) == watched && control && control->rect().contains(at))
-            clicked(*watched);
-    }
     return QWidget::eventFilter(watched, event);
-}
-
-void TSplashForm::clicked(const QObject& control)
-{
-    const QString name = control.objectName();
-    if (name == QLatin1String("btn_play") && playEnabled())
-        Play();
-    else if (name == QLatin1String("la_website_2"))
-        openUrl(QUrl(identity::kWebsiteUrl));
-    else if (name == QLatin1String("la_email_2"))
-        openUrl(QUrl(QStringLiteral("mailto:") + identity::kEmail));
-    else if (name == QLatin1String("btn_tipjar"))
-        openUrl(QUrl(identity::kDonationUrl));
 }
 
 void TSplashForm::keyPressEvent(QKeyEvent* event)

@@ -7,13 +7,13 @@
 #include "keys/VirtualKeys.h"
 #include "shell/Identity.h"
 #include "windows/BuiltInArt.h"
+#include "windows/ClickableLabel.h"
 #include "windows/DialogStates.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
 
@@ -103,7 +103,7 @@ void TAboutForm::buildContents()
     };
     for (const AboutLabel& row : labels) {
         // No background of their own: the window's blue shows through.
-        auto* label = new QLabel(row.text, this);
+        QLabel* label = row.style == Link ? new ClickableLabel(row.text, this) : new QLabel(row.text, this);
         label->setObjectName(QLatin1String(row.name));
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -117,13 +117,13 @@ void TAboutForm::buildContents()
         } else {
             label->setGeometry(row.box);
         }
-        if (row.style == Link) {
+        if (row.style == Link)
             label->setCursor(Qt::PointingHandCursor);
-            label->installEventFilter(this);
-        }
     }
-    la_website_2 = findChild<QLabel*>(QStringLiteral("la_website_2"));
-    la_email_2 = findChild<QLabel*>(QStringLiteral("la_email_2"));
+    la_website_2 = findChild<ClickableLabel*>(QStringLiteral("la_website_2"));
+    la_email_2 = findChild<ClickableLabel*>(QStringLiteral("la_email_2"));
+    connect(la_website_2, &ClickableLabel::clicked, this, &TAboutForm::la_website_2Click);
+    connect(la_email_2, &ClickableLabel::clicked, this, &TAboutForm::la_email_2Click);
 }
 
 void TAboutForm::showAbout()
@@ -154,32 +154,6 @@ void TAboutForm::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     keepDialogNormal(*this, *event);
-}
-
-bool TAboutForm::eventFilter(QObject* watched, QEvent* event)
-{
-    // A link is used like a button: pressed and released on it with the left button.
-    auto* link = qobject_cast<QLabel*>(watched);
-    if (link != la_website_2 && link != la_email_2)
-        return QWidget::eventFilter(watched, event);
-
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-            pressedLink_ = link;
-        return true;
-    }
-    if (event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && std::exchange(pressedLink_, nullptr) == link
-            && link->rect().contains(mouse->position().toPoint())) {
-            if (link == la_website_2)
-                la_website_2Click();
-            else
-                la_email_2Click();
-        }
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TAboutForm::la_website_2Click()
