@@ -8,7 +8,6 @@
 #include "device/Edges.h"
 #include "windows/DialogStates.h"
 
-#include <QCloseEvent>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -106,7 +105,7 @@ public:
 } // namespace
 
 TKeysForm::TKeysForm(KeyBindings& bindings, SettingsWriter& store, QWidget* mainWindow, HintsChanged hintsChanged)
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , bindings_(bindings)
     , store_(store)
     , mainWindow_(mainWindow)
@@ -115,6 +114,8 @@ TKeysForm::TKeysForm(KeyBindings& bindings, SettingsWriter& store, QWidget* main
     // No parent widget: disabling the main window must not disable the dialog too.
     setObjectName(QStringLiteral("TKeysForm"));
     setWindowTitle(QStringLiteral("Key settings"));
+    setWindowModality(Qt::WindowModal);
+    setSizeGripEnabled(false);
     setFixedSize(448, 163);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -172,9 +173,11 @@ void TKeysForm::buildControls()
     acceptButton_->setGeometry(183, 130, 82, 25);
     acceptButton_->setFont(house::font(kTextPixels, true));
     acceptButton_->setCursor(Qt::PointingHandCursor);
+    // Enter is the dialog's own key (below), so the button needs no default frame,
+    // which would change its looks.
     acceptButton_->setAutoDefault(false);
     acceptButton_->installEventFilter(this);
-    connect(acceptButton_, &QPushButton::clicked, this, [this] { acceptChoices(); });
+    connect(acceptButton_, &QPushButton::clicked, this, &TKeysForm::accept);
 
     QWidget::setTabOrder(lists_[1], lists_[2]);
     QWidget::setTabOrder(lists_[2], lists_[3]);
@@ -235,7 +238,7 @@ bool TKeysForm::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate)
         lists_[1]->setFocus(Qt::ActiveWindowFocusReason);
-    return QWidget::event(event);
+    return QDialog::event(event);
 }
 
 // The dialog sees every key before its controls do, open lists included, so
@@ -244,13 +247,13 @@ bool TKeysForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && handleKey(static_cast<const QKeyEvent&>(*event)))
         return true;
-    return QWidget::eventFilter(watched, event);
+    return QDialog::eventFilter(watched, event);
 }
 
 void TKeysForm::keyPressEvent(QKeyEvent* event)
 {
     if (!handleKey(*event))
-        QWidget::keyPressEvent(event);
+        QDialog::keyPressEvent(event);
 }
 
 bool TKeysForm::handleKey(const QKeyEvent& event)
@@ -258,17 +261,17 @@ bool TKeysForm::handleKey(const QKeyEvent& event)
     switch (virtualKeyOf(event)) {
     case vk::kEnter:
         if (acceptButton_->isEnabled())
-            acceptChoices();
+            accept();
         return true;
     case vk::kEscape:
-        cancel();
+        reject();
         return true;
     default:
         return false;
     }
 }
 
-void TKeysForm::acceptChoices()
+void TKeysForm::accept()
 {
     for (int n = 1; n <= kBindingCount; ++n) {
         bindings_[n].choice = lists_[n]->currentIndex() + 1;
@@ -276,38 +279,24 @@ void TKeysForm::acceptChoices()
     }
     if (hintsChanged_)
         hintsChanged_(UpdateButtonHints(bindings_));
-    leave();
+    QDialog::accept();
 }
 
-void TKeysForm::cancel()
-{
-    leave();
-}
-
-void TKeysForm::leave()
+void TKeysForm::done(int result)
 {
     for (int n = 1; n <= kBindingCount; ++n)
         lists_[n]->hidePopup();
     if (mainWindow_)
         mainWindow_->setEnabled(true);
-    hide();
+    QDialog::done(result);
 }
 
 // Without a minimise box: a window manager's minimise (which may take the main
 // window with it) is undone, so nothing stays hidden or disabled.
 void TKeysForm::changeEvent(QEvent* event)
 {
-    QWidget::changeEvent(event);
+    QDialog::changeEvent(event);
     keepDialogNormal(*this, *event, mainWindow_ ? mainWindow_->window() : nullptr);
-}
-
-// A close asked of the window manager (there is no close box, but some window
-// managers show one anyway, and Alt+F4 works on most) cancels, so the main
-// window never stays disabled.
-void TKeysForm::closeEvent(QCloseEvent* event)
-{
-    cancel();
-    event->accept();
 }
 
 } // namespace quibbler
