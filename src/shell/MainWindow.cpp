@@ -2,7 +2,6 @@
 
 #include "keys/KeyboardInput.h"
 #include "keys/KeysForm.h"
-#include "shell/GeneratedPictures.h"
 #include "shell/Identity.h"
 #include "shell/SettingsNote.h"
 #include "skin/FacePainter.h"
@@ -542,7 +541,7 @@ void TForm1::paintEvent(QPaintEvent* event)
             paintFace(painter, panel_, r, look_.colour, look_.unlitSegments, frameLayout());
     }
     if (std::exchange(iconPending_, false))
-        QTimer::singleShot(0, this, [] { QApplication::setWindowIcon(QIcon(QPixmap::fromImage(generated::icon()))); });
+        QTimer::singleShot(0, this, [] { QApplication::setWindowIcon(QIcon(QPixmap::fromImage(art::icon()))); });
 }
 
 void TForm1::PlaceMainWindow()

@@ -3,7 +3,6 @@
 #include "base/HouseLook.h"
 #include "keys/KeyboardInput.h"
 #include "keys/VirtualKeys.h"
-#include "shell/GeneratedPictures.h"
 #include "shell/Identity.h"
 #include "shell/MainWindow.h"
 #include "skin/Presentation.h"
@@ -262,7 +261,7 @@ void TSplashForm::paintEvent(QPaintEvent*)
     painter.fillRect(0, 52, 460, 168, kBlue);
     painter.fillRect(0, 220, 460, 160, Qt::white);
     painter.fillRect(0, 380, 460, 40, house::kNavy);
-    static const QImage device = generated::devicePicture();
+    static const QImage device = art::devicePicture();
     if (!device.isNull()) {
         const QImage picture = device.height() == 160 ? device : device.scaledToHeight(160, Qt::SmoothTransformation);
         painter.drawImage(QPoint((460 - picture.width()) / 2, 56), picture);
