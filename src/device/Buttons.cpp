@@ -13,9 +13,9 @@ void Device::gameDown(bool& latch, Id pressed, int readyMode)
         return;
     latch = true;
     const int mode = s_.DeviceMode;
-    if (mode == 0)
-        enterMode(1);  // the all-segments test gives way to the time face
-    else if ((mode >= 1 && mode <= 5) || mode == 10)
+    if (mode == mode::kAllSegments)
+        enterMode(mode::kTime);  // the all-segments test gives way to the time face
+    else if (mode::isClockFace(mode) || mode == mode::kGameOver)
         enterMode(readyMode);
 }
 
@@ -24,13 +24,13 @@ void Device::gameUp(bool& latch, Id pressed, int readyMode)
     lcd_.show(pressed, false);
     latch = false;
     if (s_.DeviceMode == readyMode)
-        enterMode(readyMode + 2);  // the held game starts
+        enterMode(mode::playOf(readyMode));  // the held game starts
 }
 
-void Device::Inp_game_a_down() { gameDown(s_.GameALatch, Id::btn_game_a_down, 6); }
-void Device::Inp_game_a_up() { gameUp(s_.GameALatch, Id::btn_game_a_down, 6); }
-void Device::Inp_game_b_down() { gameDown(s_.GameBLatch, Id::btn_game_b_down, 7); }
-void Device::Inp_game_b_up() { gameUp(s_.GameBLatch, Id::btn_game_b_down, 7); }
+void Device::Inp_game_a_down() { gameDown(s_.GameALatch, Id::btn_game_a_down, mode::kReadyA); }
+void Device::Inp_game_a_up() { gameUp(s_.GameALatch, Id::btn_game_a_down, mode::kReadyA); }
+void Device::Inp_game_b_down() { gameDown(s_.GameBLatch, Id::btn_game_b_down, mode::kReadyB); }
+void Device::Inp_game_b_up() { gameUp(s_.GameBLatch, Id::btn_game_b_down, mode::kReadyB); }
 
 void Device::Inp_time_down()
 {
@@ -39,10 +39,10 @@ void Device::Inp_time_down()
         return;
     s_.TimeLeftRightLatch = true;
     const int mode = s_.DeviceMode;
-    if ((mode >= 0 && mode <= 5) || mode == 10) {
+    if (mode == mode::kAllSegments || mode::isClockFace(mode) || mode == mode::kGameOver) {
         int next = mode + 1;
-        if (next > 5)
-            next = 1;
+        if (next > mode::kChronograph)
+            next = mode::kTime;
         enterMode(next);
     }
 }
@@ -53,7 +53,7 @@ void Device::Inp_left_down()
     if (s_.TimeLeftRightLatch)
         return;
     s_.TimeLeftRightLatch = true;
-    if (s_.DeviceMode == 6 || s_.DeviceMode == 7) {
+    if (s_.DeviceMode == mode::kReadyA || s_.DeviceMode == mode::kReadyB) {
         // Left on a ready face silences the coming game and starts it sooner.
         lcd_.show(Id::im_panel_sound, false);
         s_.GameSound = false;

@@ -7,8 +7,25 @@
 
 namespace quibbler {
 
+// The values of DeviceState::DeviceMode, the states of the mode machine.
+namespace mode {
+inline constexpr int kAllSegments = 0;  // the switch-on test: every segment lit
+inline constexpr int kTime = 1;
+inline constexpr int kSecondTime = 2;
+inline constexpr int kAlarm = 3;
+inline constexpr int kDate = 4;
+inline constexpr int kChronograph = 5;   // the last clock face
+inline constexpr int kReadyA = 6;        // a game's ready face, held until the release
+inline constexpr int kReadyB = 7;
+inline constexpr int kPlayA = 8;         // kReadyA + 2: the game the ready face leads to
+inline constexpr int kPlayB = 9;
+inline constexpr int kGameOver = 10;
+inline constexpr int playOf(int readyMode) { return readyMode + (kPlayA - kReadyA); }
+inline constexpr bool isClockFace(int m) { return m >= kTime && m <= kChronograph; }
+} // namespace mode
+
 struct DeviceState {
-    int DeviceMode = 0;  // 0..10, see the mode machine
+    int DeviceMode = mode::kAllSegments;  // one of the mode:: values
     int Score = 0;       // 0..9999
     int HiScoreA = 0;
     int HiScoreB = 0;

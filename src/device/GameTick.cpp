@@ -43,9 +43,9 @@ void Device::Gam_Set_Level()
     int n = s_.Score;
     while (n > 999)
         n -= 1000;
-    if (s_.DeviceMode != 8 && s_.DeviceMode != 9)
+    if (s_.DeviceMode != mode::kPlayA && s_.DeviceMode != mode::kPlayB)
         return;
-    const bool gameA = s_.DeviceMode == 8;
+    const bool gameA = s_.DeviceMode == mode::kPlayA;
     if (const LevelRow* row = find(gameA ? kItemLimitA : kItemLimitB, n))
         s_.ItemLimit = row->value;
     if (const LevelRow* row = find(gameA ? kIntervalA : kIntervalB, n))

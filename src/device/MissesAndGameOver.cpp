@@ -75,19 +75,19 @@ void Device::Timer_Game_OverTimer()
         setInterval(TimerId::Game_Over, s_.GameSound ? 4200 : 100);
         break;
     case 9:
-        if (s_.DeviceMode == 8 && s_.Score > s_.HiScoreA) {
+        if (s_.DeviceMode == mode::kPlayA && s_.Score > s_.HiScoreA) {
             s_.HiScoreA = s_.Score;
             settings_.writeHighScore("HiScore1", s_.HiScoreA);
         }
-        if (s_.DeviceMode == 9 && s_.Score > s_.HiScoreB) {
+        if (s_.DeviceMode == mode::kPlayB && s_.Score > s_.HiScoreB) {
             s_.HiScoreB = s_.Score;
             settings_.writeHighScore("HiScore2", s_.HiScoreB);
         }
-        enterMode(10);  // the final face stays as the game left it
+        enterMode(mode::kGameOver);  // the final face stays as the game left it
         setInterval(TimerId::Game_Over, 30000);
         break;
     case 10:
-        enterMode(1);
+        enterMode(mode::kTime);
         disable(TimerId::Game_Over);
         break;
     default:

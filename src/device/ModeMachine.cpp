@@ -37,22 +37,22 @@ void Device::Gam_Stop_All_Timers()
 void Device::Gam_Set_Mode()
 {
     switch (s_.DeviceMode) {
-    case 0:  // all-segments test; no other timer is stopped
+    case mode::kAllSegments:  // all-segments test; no other timer is stopped
         lcd_.Vid_Show_All(true);
         arm(TimerId::Startup, 30000);
         break;
-    case 1:  // time
+    case mode::kTime:
         Gam_Stop_All_Timers();
         lcd_.Vid_Show_All(false);
         lcd_.show(Id::im_panel_time_1, true);
         lcd_.show(Id::im_panel_time_colon, true);
         arm(TimerId::Clock, 1);
         break;
-    case 2:  // second time: the time face and its timer carry on
+    case mode::kSecondTime:  // the time face and its timer carry on
         lcd_.show(Id::im_panel_time_1, false);
         lcd_.show(Id::im_panel_time_2, true);
         break;
-    case 3:  // alarm: always 12:00 AM
+    case mode::kAlarm:  // always 12:00 AM
         Gam_Stop_All_Timers();
         lcd_.Vid_Show_All(false);
         lcd_.show(Id::im_panel_alarm, true);
@@ -60,14 +60,14 @@ void Device::Gam_Set_Mode()
         lcd_.show(Id::im_panel_time_colon, true);
         lcd_.Vid_Show_Panel_Score(1200, true);
         break;
-    case 4:  // date
+    case mode::kDate:
         Gam_Stop_All_Timers();
         lcd_.Vid_Show_All(false);
         lcd_.show(Id::im_panel_date, true);
         lcd_.show(Id::im_panel_time_colon, true);
         arm(TimerId::Date, 1);
         break;
-    case 5:  // chronograph: a still 00:00 and a small 0
+    case mode::kChronograph:  // a still 00:00 and a small 0
         Gam_Stop_All_Timers();
         lcd_.Vid_Show_All(false);
         lcd_.show(Id::im_panel_chrono, true);
@@ -76,22 +76,22 @@ void Device::Gam_Set_Mode()
             lcd_.showGlyph(cell, 0);
         lcd_.showGlyph(5, 10 + 0);
         break;
-    case 6:
-    case 7:
+    case mode::kReadyA:
+    case mode::kReadyB:
         enterReadyFace();
         break;
-    case 8:
-    case 9:
+    case mode::kPlayA:
+    case mode::kPlayB:
         enterPlay();
         break;
-    default:  // 10, game over, and anything else: the face stays as it is
+    default:  // game over, and anything else: the face stays as it is
         break;
     }
 }
 
 void Device::enterReadyFace()
 {
-    const bool gameA = s_.DeviceMode == 6;
+    const bool gameA = s_.DeviceMode == mode::kReadyA;
     Gam_Stop_All_Timers();
     lcd_.Vid_Show_All(false);
     lcd_.show(gameA ? Id::im_panel_game_a : Id::im_panel_game_b, true);
@@ -127,7 +127,7 @@ void Device::clearField()
 
 void Device::Timer_StartupTimer()
 {
-    enterMode(1);
+    enterMode(mode::kTime);
     disable(TimerId::Startup);
 }
 

@@ -1,5 +1,7 @@
 #include "keys/KeyboardInput.h"
 
+#include "keys/VirtualKeys.h"
+
 #include <QGuiApplication>
 
 #include <array>
@@ -21,20 +23,20 @@ struct KeyRun {
 };
 
 constexpr std::array<KeyRun, 14> kKeyRuns{{
-    {Qt::Key_0, Qt::Key_9, 48, Pad::Main},
-    {Qt::Key_0, Qt::Key_9, 96, Pad::Keypad},
-    {Qt::Key_A, Qt::Key_Z, 65},
-    {Qt::Key_Left, Qt::Key_Down, 37}, // left, up, right, down: 37..40 in both
-    {Qt::Key_Space, Qt::Key_Space, 32},
-    {Qt::Key_Shift, Qt::Key_Shift, 16},
-    {Qt::Key_Control, Qt::Key_Control, 17},
-    {Qt::Key_Alt, Qt::Key_Alt, 18},
-    {Qt::Key_AltGr, Qt::Key_AltGr, 18},
-    {Qt::Key_Escape, Qt::Key_Escape, 27},
-    {Qt::Key_Return, Qt::Key_Return, 13},
-    {Qt::Key_Enter, Qt::Key_Enter, 13},
-    {Qt::Key_F1, Qt::Key_F4, 112},
-    {Qt::Key_F12, Qt::Key_F12, 123},
+    {Qt::Key_0, Qt::Key_9, vk::kDigit0, Pad::Main},
+    {Qt::Key_0, Qt::Key_9, vk::kKeypad0, Pad::Keypad},
+    {Qt::Key_A, Qt::Key_Z, vk::kLetterA},
+    {Qt::Key_Left, Qt::Key_Down, vk::kLeft}, // left, up, right, down: 37..40 in both
+    {Qt::Key_Space, Qt::Key_Space, vk::kSpace},
+    {Qt::Key_Shift, Qt::Key_Shift, vk::kShift},
+    {Qt::Key_Control, Qt::Key_Control, vk::kControl},
+    {Qt::Key_Alt, Qt::Key_Alt, vk::kAlt},
+    {Qt::Key_AltGr, Qt::Key_AltGr, vk::kAlt},
+    {Qt::Key_Escape, Qt::Key_Escape, vk::kEscape},
+    {Qt::Key_Return, Qt::Key_Return, vk::kEnter},
+    {Qt::Key_Enter, Qt::Key_Enter, vk::kEnter},
+    {Qt::Key_F1, Qt::Key_F4, vk::kF1},
+    {Qt::Key_F12, Qt::Key_F12, vk::kF12},
 }};
 
 // X11 key codes (evdev + 8) of keys whose Qt key depends on the modifiers held.
@@ -46,7 +48,7 @@ struct X11Key {
 constexpr std::array<X11Key, 12> kX11Keys{{
     {10, 49}, {11, 50}, {12, 51}, {13, 52}, {14, 53}, // main keyboard 1..5
     {15, 54}, {16, 55}, {17, 56}, {18, 57}, {19, 48}, // 6..9, 0
-    {64, 18}, {108, 18},                               // left Alt, right Alt (AltGr)
+    {64, vk::kAlt}, {108, vk::kAlt},                               // left Alt, right Alt (AltGr)
 }};
 
 std::uint16_t fromNativeCodes(const QKeyEvent& event, NativeKeys native)

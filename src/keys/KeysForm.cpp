@@ -1,11 +1,13 @@
 #include "keys/KeysForm.h"
 
+#include "base/HouseLook.h"
+#include "keys/VirtualKeys.h"
+
 #include "keys/KeyChoiceTable.h"
 #include "keys/KeyboardInput.h"
 #include "device/Edges.h"
 #include "windows/DialogStates.h"
 
-#include <QCloseEvent>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -23,7 +25,6 @@ namespace quibbler {
 
 namespace {
 
-constexpr QColor kBackground{8, 41, 82};
 constexpr QColor kUnique{255, 255, 255};
 constexpr QColor kDuplicate{255, 0, 0};
 
@@ -31,8 +32,6 @@ constexpr QColor kDuplicate{255, 0, 0};
 constexpr int kTextPixels = 11;
 constexpr int kListItemPixels = 13;
 
-constexpr std::uint16_t kEnterCode = 13;
-constexpr std::uint16_t kEscapeCode = 27;
 
 struct LabelRow {
     std::string_view name;
@@ -83,15 +82,6 @@ QString fromView(std::string_view text)
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QFont arial(bool bold, bool underlined = false)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(kTextPixels);
-    font.setBold(bold);
-    font.setUnderline(underlined);
-    return font;
-}
-
 void setTextColour(QLabel& label, const QColor& colour)
 {
     QPalette palette = label.palette();
@@ -115,7 +105,7 @@ public:
 } // namespace
 
 TKeysForm::TKeysForm(KeyBindings& bindings, SettingsWriter& store, QWidget* mainWindow, HintsChanged hintsChanged)
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , bindings_(bindings)
     , store_(store)
     , mainWindow_(mainWindow)
@@ -124,10 +114,12 @@ TKeysForm::TKeysForm(KeyBindings& bindings, SettingsWriter& store, QWidget* main
     // No parent widget: disabling the main window must not disable the dialog too.
     setObjectName(QStringLiteral("TKeysForm"));
     setWindowTitle(QStringLiteral("Key settings"));
+    setWindowModality(Qt::WindowModal);
+    setSizeGripEnabled(false);
     setFixedSize(448, 163);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kBackground);
+    palette.setColor(QPalette::Window, house::kNavy);
     setPalette(palette);
 
     buildControls();
@@ -150,7 +142,7 @@ void TKeysForm::buildControls()
         label->setObjectName(fromView(row.name));
         label->setGeometry(row.left, row.top, row.width, row.height);
         label->setAlignment(row.alignment | Qt::AlignTop);
-        label->setFont(arial(true, row.underlined));
+        label->setFont(house::font(kTextPixels, true, row.underlined));
         setTextColour(*label, kUnique);
         if (row.binding != 0)
             names_[row.binding] = label;
@@ -161,7 +153,7 @@ void TKeysForm::buildControls()
         list->setObjectName(fromView(kLists[n].name));
         list->setGeometry(kLists[n].left, kLists[n].top, kListWidth, kListHeight);
         list->setEditable(false);
-        list->setFont(arial(false));
+        list->setFont(house::font(kTextPixels));
         list->setStyleSheet(QString::fromLatin1(kListStyle));
         list->setItemDelegate(new ListItemDelegate(list));
         list->setMaxVisibleItems(8);
@@ -179,11 +171,13 @@ void TKeysForm::buildControls()
     acceptButton_ = new QPushButton(QStringLiteral("- ACCEPT -"), this);
     acceptButton_->setObjectName(QStringLiteral("btn_accept"));
     acceptButton_->setGeometry(183, 130, 82, 25);
-    acceptButton_->setFont(arial(true));
+    acceptButton_->setFont(house::font(kTextPixels, true));
     acceptButton_->setCursor(Qt::PointingHandCursor);
+    // Enter is the dialog's own key (below), so the button needs no default frame,
+    // which would change its looks.
     acceptButton_->setAutoDefault(false);
     acceptButton_->installEventFilter(this);
-    connect(acceptButton_, &QPushButton::clicked, this, [this] { acceptChoices(); });
+    connect(acceptButton_, &QPushButton::clicked, this, &TKeysForm::accept);
 
     QWidget::setTabOrder(lists_[1], lists_[2]);
     QWidget::setTabOrder(lists_[2], lists_[3]);
@@ -244,7 +238,7 @@ bool TKeysForm::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate)
         lists_[1]->setFocus(Qt::ActiveWindowFocusReason);
-    return QWidget::event(event);
+    return QDialog::event(event);
 }
 
 // The dialog sees every key before its controls do, open lists included, so
@@ -253,31 +247,31 @@ bool TKeysForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && handleKey(static_cast<const QKeyEvent&>(*event)))
         return true;
-    return QWidget::eventFilter(watched, event);
+    return QDialog::eventFilter(watched, event);
 }
 
 void TKeysForm::keyPressEvent(QKeyEvent* event)
 {
     if (!handleKey(*event))
-        QWidget::keyPressEvent(event);
+        QDialog::keyPressEvent(event);
 }
 
 bool TKeysForm::handleKey(const QKeyEvent& event)
 {
     switch (virtualKeyOf(event)) {
-    case kEnterCode:
+    case vk::kEnter:
         if (acceptButton_->isEnabled())
-            acceptChoices();
+            accept();
         return true;
-    case kEscapeCode:
-        cancel();
+    case vk::kEscape:
+        reject();
         return true;
     default:
         return false;
     }
 }
 
-void TKeysForm::acceptChoices()
+void TKeysForm::accept()
 {
     for (int n = 1; n <= kBindingCount; ++n) {
         bindings_[n].choice = lists_[n]->currentIndex() + 1;
@@ -285,38 +279,24 @@ void TKeysForm::acceptChoices()
     }
     if (hintsChanged_)
         hintsChanged_(UpdateButtonHints(bindings_));
-    leave();
+    QDialog::accept();
 }
 
-void TKeysForm::cancel()
-{
-    leave();
-}
-
-void TKeysForm::leave()
+void TKeysForm::done(int result)
 {
     for (int n = 1; n <= kBindingCount; ++n)
         lists_[n]->hidePopup();
     if (mainWindow_)
         mainWindow_->setEnabled(true);
-    hide();
+    QDialog::done(result);
 }
 
 // Without a minimise box: a window manager's minimise (which may take the main
 // window with it) is undone, so nothing stays hidden or disabled.
 void TKeysForm::changeEvent(QEvent* event)
 {
-    QWidget::changeEvent(event);
+    QDialog::changeEvent(event);
     keepDialogNormal(*this, *event, mainWindow_ ? mainWindow_->window() : nullptr);
-}
-
-// A close asked of the window manager (there is no close box, but some window
-// managers show one anyway, and Alt+F4 works on most) cancels, so the main
-// window never stays disabled.
-void TKeysForm::closeEvent(QCloseEvent* event)
-{
-    cancel();
-    event->accept();
 }
 
 } // namespace quibbler

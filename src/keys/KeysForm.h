@@ -3,6 +3,10 @@
 // choices. Duplicates are marked red and cannot be accepted. While the dialog is open
 // the main window takes no input; its timers keep running.
 //
+// A close asked of the window manager (there is no close box, but some window
+// managers show one anyway, and Alt+F4 works on most) rejects, as Escape does, so
+// the main window never stays disabled.
+//
 // Created once at start-up, after the bindings were loaded, and then only shown and
 // hidden. The lists are filled from the bindings at creation only: after a cancel
 // they keep the user's unapplied choices, and their marking, for the next opening.
@@ -10,8 +14,8 @@
 #include "keys/ButtonHints.h"
 #include "keys/KeyBindings.h"
 
+#include <QDialog>
 #include <QPointer>
-#include <QWidget>
 
 #include <array>
 #include <functional>
@@ -24,7 +28,7 @@ namespace quibbler {
 
 class SettingsWriter;
 
-class TKeysForm final : public QWidget {
+class TKeysForm final : public QDialog {
     Q_OBJECT
 
 public:
@@ -35,9 +39,15 @@ public:
     // mainWindow is disabled while the dialog is open (it may be null).
     TKeysForm(KeyBindings& bindings, SettingsWriter& store, QWidget* mainWindow, HintsChanged hintsChanged);
 
-    // Centres the dialog on the main window's screen, shows it and disables the
-    // main window.
+    // Centres the dialog on the main window's screen, shows it window-modal over the
+    // main window and disables that window.
     void openCentred();
+
+    // Accept: stores the choices, rebuilds the hints and closes. Reject (Escape, a
+    // close asked of the window manager) only closes. Either gives the main window
+    // its input back.
+    void accept() override;
+    void done(int result) override;
 
     // Marks the name of every function whose key another function has too; true
     // when there is such a duplicate.
@@ -48,15 +58,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildControls();
     void applyChangeRule();
     bool handleKey(const QKeyEvent& event);
-    void acceptChoices();
-    void cancel();
-    void leave();
 
     KeyBindings& bindings_;
     SettingsWriter& store_;

@@ -4,14 +4,6 @@
 
 namespace quibbler {
 
-std::optional<Id> componentByName(std::string_view name)
-{
-    for (int i = 0; i < kComponentCount; ++i)
-        if (kComponents[static_cast<std::size_t>(i)].name == name)
-            return idAt(i);
-    return std::nullopt;
-}
-
 const std::array<Id, kComponentCount>& drawingOrder()
 {
     static const std::array<Id, kComponentCount> order = [] {

@@ -10,247 +10,168 @@
 
 namespace quibbler {
 
+// Every picture once: X(name, transparent, shownAtStart, drawPosition), in Id order.
+// transparent: BMP pictures lose their bottom-left pixel's colour; shownAtStart: visible
+// when the window is created; drawPosition: 1 is drawn first, higher numbers cover lower.
+#define QUIBBLER_COMPONENTS(X) \
+    X(im_background,            true,  true,    3) \
+    X(im_background_screen_top, true,  true,  106) \
+    X(btn_game_a_down,          false, false,  53) \
+    X(btn_game_a_top,           false, true,   54) \
+    X(btn_game_b_down,          false, false,  55) \
+    X(btn_game_b_top,           false, true,   56) \
+    X(btn_time_down,            false, false,  51) \
+    X(btn_time_top,             false, true,   52) \
+    X(btn_set_top,              false, true,   72) \
+    X(btn_left_down,            false, false,  57) \
+    X(btn_left_top,             false, true,   58) \
+    X(btn_right_down,           false, false,  59) \
+    X(btn_right_top,            false, true,   60) \
+    X(im_panel_game_a,          true,  false,   4) \
+    X(im_panel_game_b,          true,  false,   5) \
+    X(im_panel_time_1,          true,  false,   9) \
+    X(im_panel_time_2,          true,  false,  10) \
+    X(im_panel_alarm,           true,  false,  18) \
+    X(im_panel_date,            true,  false,  20) \
+    X(im_panel_chrono,          true,  false,  19) \
+    X(im_panel_time_am,         true,  false,  15) \
+    X(im_panel_time_pm,         true,  false,  16) \
+    X(im_panel_time_colon,      true,  false,  71) \
+    X(im_panel_sound,           true,  false,  83) \
+    X(im_panel_bell,            true,  false,  17) \
+    X(im_panel_digit_pos_1,     true,  false,  11) \
+    X(im_panel_digit_pos_2,     true,  false,  12) \
+    X(im_panel_digit_pos_3,     true,  false,  13) \
+    X(im_panel_digit_pos_4,     true,  false,  14) \
+    X(im_panel_digit_pos_5,     true,  false,  84) \
+    X(im_panel_miss_1,          true,  false,   8) \
+    X(im_panel_miss_2,          true,  false,   7) \
+    X(im_panel_miss_3,          true,  false,   6) \
+    X(im_panel_number_0,        true,  false,  41) \
+    X(im_panel_number_1,        true,  false,  42) \
+    X(im_panel_number_2,        true,  false,  43) \
+    X(im_panel_number_3,        true,  false,  44) \
+    X(im_panel_number_4,        true,  false,  45) \
+    X(im_panel_number_5,        true,  false,  46) \
+    X(im_panel_number_6,        true,  false,  47) \
+    X(im_panel_number_7,        true,  false,  48) \
+    X(im_panel_number_8,        true,  false,  49) \
+    X(im_panel_number_9,        true,  false,  50) \
+    X(im_panel_number_small_0,  true,  false,  73) \
+    X(im_panel_number_small_1,  true,  false,  74) \
+    X(im_panel_number_small_2,  true,  false,  75) \
+    X(im_panel_number_small_3,  true,  false,  76) \
+    X(im_panel_number_small_4,  true,  false,  77) \
+    X(im_panel_number_small_5,  true,  false,  78) \
+    X(im_panel_number_small_6,  true,  false,  79) \
+    X(im_panel_number_small_7,  true,  false,  80) \
+    X(im_panel_number_small_8,  true,  false,  81) \
+    X(im_panel_number_small_9,  true,  false,  82) \
+    X(im_hero_1_1,              true,  false,  62) \
+    X(im_hero_1_2,              true,  false,  63) \
+    X(im_hero_1_3,              true,  false,  64) \
+    X(im_hero_1_4,              true,  false,  88) \
+    X(im_hero_2_1,              true,  false,  65) \
+    X(im_hero_2_2,              true,  false,  66) \
+    X(im_hero_2_3,              true,  false,  67) \
+    X(im_hero_2_4,              true,  false,  89) \
+    X(im_hero_3_1,              true,  false,  68) \
+    X(im_hero_3_2,              true,  false,  69) \
+    X(im_hero_3_3,              true,  false,  70) \
+    X(im_hero_3_4,              true,  false,  90) \
+    X(im_hero_3_5,              true,  false, 104) \
+    X(im_hero_3_6,              true,  false, 105) \
+    X(im_item_1_1,              true,  false,  37) \
+    X(im_item_1_2,              true,  false,  38) \
+    X(im_item_1_3,              true,  false,  39) \
+    X(im_item_1_4,              true,  false,  40) \
+    X(im_item_1_5,              true,  false,  36) \
+    X(im_item_1_6,              true,  false,  85) \
+    X(im_item_2_1,              true,  false,  86) \
+    X(im_item_2_2,              true,  false,  27) \
+    X(im_item_2_3,              true,  false,  28) \
+    X(im_item_2_4,              true,  false,  29) \
+    X(im_item_2_5,              true,  false,  30) \
+    X(im_item_2_6,              true,  false,  31) \
+    X(im_item_3_1,              true,  false,  21) \
+    X(im_item_3_2,              true,  false,  22) \
+    X(im_item_3_3,              true,  false,  23) \
+    X(im_item_3_4,              true,  false,  24) \
+    X(im_item_3_5,              true,  false,  25) \
+    X(im_item_3_6,              true,  false,  87) \
+    X(im_item_1_got,            true,  false,  34) \
+    X(im_item_2_got,            true,  false,  33) \
+    X(im_item_3_got,            true,  false,  26) \
+    X(im_item_1_miss,           true,  false,  35) \
+    X(im_item_2_miss,           true,  false,  32) \
+    X(im_item_3_miss,           true,  false,  61) \
+    X(im_item_top_1_1,          true,  false,  91) \
+    X(im_item_top_1_2,          true,  false,  92) \
+    X(im_item_top_1_3,          true,  false,  93) \
+    X(im_item_top_2_1,          true,  false,  94) \
+    X(im_item_top_2_2,          true,  false,  95) \
+    X(im_item_top_2_3,          true,  false,  96) \
+    X(im_item_top_2_4,          true,  false,  97) \
+    X(im_item_top_2_5,          true,  false,  98) \
+    X(im_item_top_3_1,          true,  false,  99) \
+    X(im_item_top_3_2,          true,  false, 100) \
+    X(im_item_top_3_3,          true,  false, 101) \
+    X(im_item_top_3_4,          true,  false, 102) \
+    X(im_item_top_3_5,          true,  false, 103) \
+    X(im_backdrop,              false, false,   1) \
+    X(im_backdrop_logo,         true,  false,   2) \
+    X(btn_game_menu_background, false, false, 107) \
+    X(btn_game_menu_top,        false, false, 108)
+
 enum class Id : std::uint8_t {
-    im_background,
-    im_background_screen_top,
-    btn_game_a_down,
-    btn_game_a_top,
-    btn_game_b_down,
-    btn_game_b_top,
-    btn_time_down,
-    btn_time_top,
-    btn_set_top,
-    btn_left_down,
-    btn_left_top,
-    btn_right_down,
-    btn_right_top,
-    im_panel_game_a,
-    im_panel_game_b,
-    im_panel_time_1,
-    im_panel_time_2,
-    im_panel_alarm,
-    im_panel_date,
-    im_panel_chrono,
-    im_panel_time_am,
-    im_panel_time_pm,
-    im_panel_time_colon,
-    im_panel_sound,
-    im_panel_bell,
-    im_panel_digit_pos_1,
-    im_panel_digit_pos_2,
-    im_panel_digit_pos_3,
-    im_panel_digit_pos_4,
-    im_panel_digit_pos_5,
-    im_panel_miss_1,
-    im_panel_miss_2,
-    im_panel_miss_3,
-    im_panel_number_0,
-    im_panel_number_1,
-    im_panel_number_2,
-    im_panel_number_3,
-    im_panel_number_4,
-    im_panel_number_5,
-    im_panel_number_6,
-    im_panel_number_7,
-    im_panel_number_8,
-    im_panel_number_9,
-    im_panel_number_small_0,
-    im_panel_number_small_1,
-    im_panel_number_small_2,
-    im_panel_number_small_3,
-    im_panel_number_small_4,
-    im_panel_number_small_5,
-    im_panel_number_small_6,
-    im_panel_number_small_7,
-    im_panel_number_small_8,
-    im_panel_number_small_9,
-    im_hero_1_1,
-    im_hero_1_2,
-    im_hero_1_3,
-    im_hero_1_4,
-    im_hero_2_1,
-    im_hero_2_2,
-    im_hero_2_3,
-    im_hero_2_4,
-    im_hero_3_1,
-    im_hero_3_2,
-    im_hero_3_3,
-    im_hero_3_4,
-    im_hero_3_5,
-    im_hero_3_6,
-    im_item_1_1,
-    im_item_1_2,
-    im_item_1_3,
-    im_item_1_4,
-    im_item_1_5,
-    im_item_1_6,
-    im_item_2_1,
-    im_item_2_2,
-    im_item_2_3,
-    im_item_2_4,
-    im_item_2_5,
-    im_item_2_6,
-    im_item_3_1,
-    im_item_3_2,
-    im_item_3_3,
-    im_item_3_4,
-    im_item_3_5,
-    im_item_3_6,
-    im_item_1_got,
-    im_item_2_got,
-    im_item_3_got,
-    im_item_1_miss,
-    im_item_2_miss,
-    im_item_3_miss,
-    im_item_top_1_1,
-    im_item_top_1_2,
-    im_item_top_1_3,
-    im_item_top_2_1,
-    im_item_top_2_2,
-    im_item_top_2_3,
-    im_item_top_2_4,
-    im_item_top_2_5,
-    im_item_top_3_1,
-    im_item_top_3_2,
-    im_item_top_3_3,
-    im_item_top_3_4,
-    im_item_top_3_5,
-    im_backdrop,
-    im_backdrop_logo,
-    btn_game_menu_background,
-    btn_game_menu_top,
+#define QUIBBLER_COMPONENT_ID(name, transparent, shownAtStart, drawPosition) name,
+    QUIBBLER_COMPONENTS(QUIBBLER_COMPONENT_ID)
+#undef QUIBBLER_COMPONENT_ID
     None = 0xFF,
 };
 
-inline constexpr int kComponentCount = 108;
+struct ComponentInfo {
+    std::string_view name;
+    bool transparent;
+    bool shownAtStart;
+    int drawPosition;
+};
+
+// Window-definition properties of every picture, indexed by Id.
+inline constexpr std::array kComponents{
+#define QUIBBLER_COMPONENT_INFO(name, transparent, shownAtStart, drawPosition) \
+    ComponentInfo{#name, transparent, shownAtStart, drawPosition},
+    QUIBBLER_COMPONENTS(QUIBBLER_COMPONENT_INFO)
+#undef QUIBBLER_COMPONENT_INFO
+};
+
+inline constexpr int kComponentCount = static_cast<int>(kComponents.size());
 inline constexpr int kSkinPictureCount = 104;
+static_assert(kComponentCount == 108, "104 skin pictures and the window's own four");
+static_assert(kComponentCount < static_cast<int>(Id::None), "Id::None names no picture");
+static_assert([] {
+    std::array<bool, kComponentCount + 1> taken{};
+    for (const ComponentInfo& c : kComponents) {
+        if (c.drawPosition < 1 || c.drawPosition > kComponentCount || taken[static_cast<std::size_t>(c.drawPosition)])
+            return false;
+        taken[static_cast<std::size_t>(c.drawPosition)] = true;
+    }
+    return true;
+}(), "every picture has its own drawing position, 1 to the number of pictures");
 
 constexpr int index(Id id) { return static_cast<int>(id); }
 constexpr Id idAt(int index) { return static_cast<Id>(index); }
 
-struct ComponentInfo {
-    std::string_view name;
-    bool transparent;    // BMP pictures lose their bottom-left pixel's colour
-    bool shownAtStart;   // visible when the window is created
-    int drawPosition;    // 1 is drawn first; higher numbers cover lower ones
-};
-
-// Window-definition properties of every picture, indexed by Id.
-inline constexpr std::array<ComponentInfo, kComponentCount> kComponents{{
-    {"im_background", true, true, 3},
-    {"im_background_screen_top", true, true, 106},
-    {"btn_game_a_down", false, false, 53},
-    {"btn_game_a_top", false, true, 54},
-    {"btn_game_b_down", false, false, 55},
-    {"btn_game_b_top", false, true, 56},
-    {"btn_time_down", false, false, 51},
-    {"btn_time_top", false, true, 52},
-    {"btn_set_top", false, true, 72},
-    {"btn_left_down", false, false, 57},
-    {"btn_left_top", false, true, 58},
-    {"btn_right_down", false, false, 59},
-    {"btn_right_top", false, true, 60},
-    {"im_panel_game_a", true, false, 4},
-    {"im_panel_game_b", true, false, 5},
-    {"im_panel_time_1", true, false, 9},
-    {"im_panel_time_2", true, false, 10},
-    {"im_panel_alarm", true, false, 18},
-    {"im_panel_date", true, false, 20},
-    {"im_panel_chrono", true, false, 19},
-    {"im_panel_time_am", true, false, 15},
-    {"im_panel_time_pm", true, false, 16},
-    {"im_panel_time_colon", true, false, 71},
-    {"im_panel_sound", true, false, 83},
-    {"im_panel_bell", true, false, 17},
-    {"im_panel_digit_pos_1", true, false, 11},
-    {"im_panel_digit_pos_2", true, false, 12},
-    {"im_panel_digit_pos_3", true, false, 13},
-    {"im_panel_digit_pos_4", true, false, 14},
-    {"im_panel_digit_pos_5", true, false, 84},
-    {"im_panel_miss_1", true, false, 8},
-    {"im_panel_miss_2", true, false, 7},
-    {"im_panel_miss_3", true, false, 6},
-    {"im_panel_number_0", true, false, 41},
-    {"im_panel_number_1", true, false, 42},
-    {"im_panel_number_2", true, false, 43},
-    {"im_panel_number_3", true, false, 44},
-    {"im_panel_number_4", true, false, 45},
-    {"im_panel_number_5", true, false, 46},
-    {"im_panel_number_6", true, false, 47},
-    {"im_panel_number_7", true, false, 48},
-    {"im_panel_number_8", true, false, 49},
-    {"im_panel_number_9", true, false, 50},
-    {"im_panel_number_small_0", true, false, 73},
-    {"im_panel_number_small_1", true, false, 74},
-    {"im_panel_number_small_2", true, false, 75},
-    {"im_panel_number_small_3", true, false, 76},
-    {"im_panel_number_small_4", true, false, 77},
-    {"im_panel_number_small_5", true, false, 78},
-    {"im_panel_number_small_6", true, false, 79},
-    {"im_panel_number_small_7", true, false, 80},
-    {"im_panel_number_small_8", true, false, 81},
-    {"im_panel_number_small_9", true, false, 82},
-    {"im_hero_1_1", true, false, 62},
-    {"im_hero_1_2", true, false, 63},
-    {"im_hero_1_3", true, false, 64},
-    {"im_hero_1_4", true, false, 88},
-    {"im_hero_2_1", true, false, 65},
-    {"im_hero_2_2", true, false, 66},
-    {"im_hero_2_3", true, false, 67},
-    {"im_hero_2_4", true, false, 89},
-    {"im_hero_3_1", true, false, 68},
-    {"im_hero_3_2", true, false, 69},
-    {"im_hero_3_3", true, false, 70},
-    {"im_hero_3_4", true, false, 90},
-    {"im_hero_3_5", true, false, 104},
-    {"im_hero_3_6", true, false, 105},
-    {"im_item_1_1", true, false, 37},
-    {"im_item_1_2", true, false, 38},
-    {"im_item_1_3", true, false, 39},
-    {"im_item_1_4", true, false, 40},
-    {"im_item_1_5", true, false, 36},
-    {"im_item_1_6", true, false, 85},
-    {"im_item_2_1", true, false, 86},
-    {"im_item_2_2", true, false, 27},
-    {"im_item_2_3", true, false, 28},
-    {"im_item_2_4", true, false, 29},
-    {"im_item_2_5", true, false, 30},
-    {"im_item_2_6", true, false, 31},
-    {"im_item_3_1", true, false, 21},
-    {"im_item_3_2", true, false, 22},
-    {"im_item_3_3", true, false, 23},
-    {"im_item_3_4", true, false, 24},
-    {"im_item_3_5", true, false, 25},
-    {"im_item_3_6", true, false, 87},
-    {"im_item_1_got", true, false, 34},
-    {"im_item_2_got", true, false, 33},
-    {"im_item_3_got", true, false, 26},
-    {"im_item_1_miss", true, false, 35},
-    {"im_item_2_miss", true, false, 32},
-    {"im_item_3_miss", true, false, 61},
-    {"im_item_top_1_1", true, false, 91},
-    {"im_item_top_1_2", true, false, 92},
-    {"im_item_top_1_3", true, false, 93},
-    {"im_item_top_2_1", true, false, 94},
-    {"im_item_top_2_2", true, false, 95},
-    {"im_item_top_2_3", true, false, 96},
-    {"im_item_top_2_4", true, false, 97},
-    {"im_item_top_2_5", true, false, 98},
-    {"im_item_top_3_1", true, false, 99},
-    {"im_item_top_3_2", true, false, 100},
-    {"im_item_top_3_3", true, false, 101},
-    {"im_item_top_3_4", true, false, 102},
-    {"im_item_top_3_5", true, false, 103},
-    {"im_backdrop", false, false, 1},
-    {"im_backdrop_logo", true, false, 2},
-    {"btn_game_menu_background", false, false, 107},
-    {"btn_game_menu_top", false, false, 108},
-}};
-
 constexpr const ComponentInfo& info(Id id) { return kComponents[static_cast<std::size_t>(id)]; }
 
-// The component of that exact name, if there is one.
-std::optional<Id> componentByName(std::string_view name);
+// The component of that exact name, if there is one (names read from files).
+constexpr std::optional<Id> componentByName(std::string_view name)
+{
+    for (int i = 0; i < kComponentCount; ++i)
+        if (kComponents[static_cast<std::size_t>(i)].name == name)
+            return idAt(i);
+    return std::nullopt;
+}
 
 // Every component, in drawing order (bottom first).
 const std::array<Id, kComponentCount>& drawingOrder();

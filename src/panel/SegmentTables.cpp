@@ -1,61 +1,54 @@
 #include "panel/SegmentTables.h"
 
-#include <stdexcept>
-#include <string>
-
 namespace quibbler {
 
 namespace {
 
-Id named(const std::string& name)
-{
-    if (auto id = componentByName(name))
-        return *id;
-    throw std::logic_error("no component " + name);
-}
+constexpr Id N = Id::None;
 
-std::string numbered(const char* stem, int n) { return stem + std::to_string(n); }
-
-std::string numbered(const char* stem, int a, int b)
-{
-    return stem + std::to_string(a) + '_' + std::to_string(b);
-}
-
-template <std::size_t N>
-void fillGrid(std::array<std::array<Id, N>, 4>& grid, const char* stem, const std::array<int, 4>& slots)
-{
-    for (auto& row : grid)
-        row.fill(Id::None);
-    for (int p = 1; p <= 3; ++p)
-        for (int s = 1; s <= slots[static_cast<std::size_t>(p)]; ++s)
-            grid[static_cast<std::size_t>(p)][static_cast<std::size_t>(s)] = named(numbered(stem, p, s));
-}
+// The tables as data, so that a misspelt picture does not compile.
+constexpr SegmentTables kTables{
+    // DigitCells
+    {N, Id::im_panel_digit_pos_1, Id::im_panel_digit_pos_2, Id::im_panel_digit_pos_3,
+     Id::im_panel_digit_pos_4, Id::im_panel_digit_pos_5},
+    // NumberGlyphs
+    {Id::im_panel_number_0, Id::im_panel_number_1, Id::im_panel_number_2, Id::im_panel_number_3,
+     Id::im_panel_number_4, Id::im_panel_number_5, Id::im_panel_number_6, Id::im_panel_number_7,
+     Id::im_panel_number_8, Id::im_panel_number_9,
+     Id::im_panel_number_small_0, Id::im_panel_number_small_1, Id::im_panel_number_small_2,
+     Id::im_panel_number_small_3, Id::im_panel_number_small_4, Id::im_panel_number_small_5,
+     Id::im_panel_number_small_6, Id::im_panel_number_small_7, Id::im_panel_number_small_8,
+     Id::im_panel_number_small_9},
+    // MissIndicators
+    {N, Id::im_panel_miss_1, Id::im_panel_miss_2, Id::im_panel_miss_3},
+    // HeroSegments
+    {{
+        {N, N, N, N, N, N, N},
+        {N, Id::im_hero_1_1, Id::im_hero_1_2, Id::im_hero_1_3, Id::im_hero_1_4, N, N},
+        {N, Id::im_hero_2_1, Id::im_hero_2_2, Id::im_hero_2_3, Id::im_hero_2_4, N, N},
+        {N, Id::im_hero_3_1, Id::im_hero_3_2, Id::im_hero_3_3, Id::im_hero_3_4, Id::im_hero_3_5, Id::im_hero_3_6},
+    }},
+    // ItemSegments
+    {{
+        {N, N, N, N, N, N, N},
+        {N, Id::im_item_1_1, Id::im_item_1_2, Id::im_item_1_3, Id::im_item_1_4, Id::im_item_1_5, Id::im_item_1_6},
+        {N, Id::im_item_2_1, Id::im_item_2_2, Id::im_item_2_3, Id::im_item_2_4, Id::im_item_2_5, Id::im_item_2_6},
+        {N, Id::im_item_3_1, Id::im_item_3_2, Id::im_item_3_3, Id::im_item_3_4, Id::im_item_3_5, Id::im_item_3_6},
+    }},
+    // ItemMissSegments, ItemGotSegments
+    {N, Id::im_item_1_miss, Id::im_item_2_miss, Id::im_item_3_miss},
+    {N, Id::im_item_1_got, Id::im_item_2_got, Id::im_item_3_got},
+    // TopSegments
+    {{
+        {N, N, N, N, N, N},
+        {N, Id::im_item_top_1_1, Id::im_item_top_1_2, Id::im_item_top_1_3, N, N},
+        {N, Id::im_item_top_2_1, Id::im_item_top_2_2, Id::im_item_top_2_3, Id::im_item_top_2_4, Id::im_item_top_2_5},
+        {N, Id::im_item_top_3_1, Id::im_item_top_3_2, Id::im_item_top_3_3, Id::im_item_top_3_4, Id::im_item_top_3_5},
+    }},
+};
 
 } // namespace
 
-SegmentTables SegmentTables::fill()
-{
-    SegmentTables t;
-    t.DigitCells.fill(Id::None);
-    for (int i = 1; i <= 5; ++i)
-        t.DigitCells[static_cast<std::size_t>(i)] = named(numbered("im_panel_digit_pos_", i));
-    for (int d = 0; d <= 9; ++d)
-        t.NumberGlyphs[static_cast<std::size_t>(d)] = named(numbered("im_panel_number_", d));
-    for (int d = 0; d <= 9; ++d)
-        t.NumberGlyphs[static_cast<std::size_t>(10 + d)] = named(numbered("im_panel_number_small_", d));
-    t.MissIndicators.fill(Id::None);
-    for (int i = 1; i <= 3; ++i)
-        t.MissIndicators[static_cast<std::size_t>(i)] = named(numbered("im_panel_miss_", i));
-    fillGrid(t.HeroSegments, "im_hero_", {0, 4, 4, 6});
-    fillGrid(t.ItemSegments, "im_item_", {0, 6, 6, 6});
-    t.ItemMissSegments.fill(Id::None);
-    t.ItemGotSegments.fill(Id::None);
-    for (int l = 1; l <= 3; ++l)
-        t.ItemMissSegments[static_cast<std::size_t>(l)] = named("im_item_" + std::to_string(l) + "_miss");
-    for (int l = 1; l <= 3; ++l)
-        t.ItemGotSegments[static_cast<std::size_t>(l)] = named("im_item_" + std::to_string(l) + "_got");
-    fillGrid(t.TopSegments, "im_item_top_", {0, 3, 5, 5});
-    return t;
-}
+SegmentTables SegmentTables::fill() { return kTables; }
 
 } // namespace quibbler

@@ -19,7 +19,7 @@ struct SegmentTables {
     std::array<Id, 4> ItemGotSegments{};                   // lane 1..3
     std::array<std::array<Id, 6>, 4> TopSegments{};        // position 1..3, slot 1..5
 
-    // Fills every table by component name, table by table in the order above.
+    // The tables of the device's panel.
     static SegmentTables fill();
 };
 

@@ -2,11 +2,11 @@
 
 #include "keys/KeyboardInput.h"
 #include "keys/KeysForm.h"
-#include "shell/GeneratedPictures.h"
 #include "shell/Identity.h"
 #include "shell/SettingsNote.h"
 #include "skin/FacePainter.h"
 #include "skin/Presentation.h"
+#include "skin/SkinValues.h"
 #include "windows/BuiltInArt.h"
 #include "windows/AboutForm.h"
 #include "windows/ManualForm.h"
@@ -35,32 +35,6 @@
 namespace quibbler {
 
 namespace {
-
-struct MenuEntry {
-    MenuItem item;
-    const char* caption;  // "-" is a separator
-    QKeySequence shortcut;
-};
-
-const std::array<MenuEntry, kMenuItemCount>& menuEntries()
-{
-    static const std::array<MenuEntry, kMenuItemCount> entries{{
-        {MenuItem::pm_1_about, "About...", QKeySequence(Qt::Key_F1)},
-        {MenuItem::pm_2_readme, "View 'Readme.txt'", QKeySequence(Qt::Key_F2)},
-        {MenuItem::pm_3_whatsnew, "View 'Whatsnew.txt'", QKeySequence(Qt::Key_F3)},
-        {MenuItem::pm_4_manual, "View manual", QKeySequence(Qt::Key_F4)},
-        {MenuItem::pm_5_n1, "-", {}},
-        {MenuItem::pm_6_config, "Edit configuration file", {}},
-        {MenuItem::pm_7_keys, "Key settings", {}},
-        {MenuItem::pm_8_hiscore, "Reset Hiscores", {}},
-        {MenuItem::pm_9_n2, "-", {}},
-        {MenuItem::pm_10_fullscreen, "Display in fullscreen mode", QKeySequence(Qt::Key_F12)},
-        {MenuItem::pm_11_splashscreen, "Display splash screen at startup", {}},
-        {MenuItem::pm_13_n3, "-", {}},
-        {MenuItem::pm_14_exit, "Exit", QKeySequence(Qt::Key_Escape)},
-    }};
-    return entries;
-}
 
 // The device button operations behind the five pictured buttons and the five bindings.
 struct ButtonOps {
@@ -95,9 +69,6 @@ constexpr int kGamepadStartMs = 200;
 // does not wake through a silence; the next effect opens it again.
 constexpr int kSoundRestMs = 3000;
 
-// A pathological skin must not make the window allocate without bound.
-constexpr int kLargestClientSide = 8192;
-
 void openWithShell(const QString& relativeName)
 {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(relativeName)));
@@ -109,6 +80,61 @@ void TForm1::requestEnd()
 {
     endRequested_ = true;
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+struct TForm1::MenuRow {
+    MenuItem item;
+    const char* caption;     // none for a separator
+    QKeySequence shortcut;
+    void (*run)(TForm1&);    // none for a separator
+};
+
+const std::array<TForm1::MenuRow, kGameMenuRows>& TForm1::menuRows()
+{
+    static const std::array<MenuRow, kGameMenuRows> rows{{
+        {MenuItem::pm_1_about, "About...", QKeySequence(Qt::Key_F1),
+         [](TForm1& w) {
+             if (w.about_)
+                 w.about_->showAbout();
+         }},
+        {MenuItem::pm_2_readme, "View 'Readme.txt'", QKeySequence(Qt::Key_F2),
+         [](TForm1&) { openWithShell(QStringLiteral("Readme.txt")); }},
+        {MenuItem::pm_3_whatsnew, "View 'Whatsnew.txt'", QKeySequence(Qt::Key_F3),
+         [](TForm1&) { openWithShell(QStringLiteral("Whatsnew.txt")); }},
+        {MenuItem::pm_4_manual, "View manual", QKeySequence(Qt::Key_F4),
+         [](TForm1& w) {
+             if (w.manual_)
+                 w.manual_->showManual();
+         }},
+        {MenuItem::pm_5_n1, nullptr, {}, nullptr},
+        {MenuItem::pm_6_config, "Edit configuration file", {},
+         [](TForm1& w) { openWithShell(w.configPath_); }},  // the skin file in use
+        {MenuItem::pm_7_keys, "Key settings", {},
+         [](TForm1& w) {
+             if (w.keys_)
+                 w.keys_->openCentred();
+         }},
+        {MenuItem::pm_8_hiscore, "Reset Hiscores", {},
+         [](TForm1& w) {
+             DeviceState& s = w.state();
+             s.HiScoreA = 0;
+             w.store_->writeInteger("HiScore1", 0);
+             s.HiScoreB = 0;
+             w.store_->writeInteger("HiScore2", 0);
+             QApplication::beep();
+         }},
+        {MenuItem::pm_9_n2, nullptr, {}, nullptr},
+        {MenuItem::pm_10_fullscreen, "Display in fullscreen mode", QKeySequence(Qt::Key_F12),
+         [](TForm1& w) { w.SwitchPresentation(); }},
+        {MenuItem::pm_11_splashscreen, "Display splash screen at startup", {},
+         [](TForm1& w) {
+             // A triggered checkable action has inverted its tick already.
+             w.store_->writeBool("SplashScreen", w.menuAction(MenuItem::pm_11_splashscreen)->isChecked());
+         }},
+        {MenuItem::pm_13_n3, nullptr, {}, nullptr},
+        {MenuItem::pm_14_exit, "Exit", QKeySequence(Qt::Key_Escape), [](TForm1& w) { w.requestEnd(); }},
+    }};
+    return rows;
 }
 
 TForm1::TForm1(QString configPath) : configPath_(std::move(configPath))
@@ -148,10 +174,7 @@ TForm1::TForm1(QString configPath) : configPath_(std::move(configPath))
     s.GameMenuOpen = false;                                                            // 7
     bindings_ = loadKeyBindings(*store_);                                              // 8-10
     applyButtonHints(UpdateButtonHints(bindings_));                                    // 11
-    GameMenuItemList items{};                                                          // 12
-    for (int i = 0; i < kMenuItemCount; ++i)
-        items[static_cast<std::size_t>(i)] = actions_[static_cast<std::size_t>(i)];
-    gameMenu_->setItems(items);
+    gameMenu_->setItems(actions_);                                                     // 12
     // 13: the window paints from its own frame buffer, so nothing flickers.
     s.HiScoreA = store_->readInteger("HiScore1", s.HiScoreA);                          // 14
     s.HiScoreB = store_->readInteger("HiScore2", s.HiScoreB);
@@ -191,19 +214,19 @@ void TForm1::buildContextMenu()
 {
     QFont bold = pm_0_menu.font();
     bold.setBold(true);
-    for (const MenuEntry& e : menuEntries()) {
+    for (const MenuRow& row : menuRows()) {
         QAction* action = nullptr;
-        if (QString::fromLatin1(e.caption) == QLatin1String("-")) {
+        if (!row.run) {
             action = pm_0_menu.addSeparator();
         } else {
-            action = pm_0_menu.addAction(QString::fromLatin1(e.caption));
-            action->setShortcut(e.shortcut);
+            action = pm_0_menu.addAction(QString::fromLatin1(row.caption));
+            action->setShortcut(row.shortcut);
             action->setShortcutContext(Qt::WindowShortcut);
-            const MenuItem item = e.item;
+            const MenuItem item = row.item;
             connect(action, &QAction::triggered, this, [this, item] { runCommand(item); });
             addAction(action);  // its shortcut works while the menu is closed
         }
-        actions_[static_cast<std::size_t>(e.item)] = action;
+        actions_[static_cast<std::size_t>(row.item)] = action;
     }
     menuAction(MenuItem::pm_1_about)->setFont(bold);
     pm_0_menu.setDefaultAction(menuAction(MenuItem::pm_1_about));
@@ -213,42 +236,9 @@ void TForm1::buildContextMenu()
 
 void TForm1::runCommand(MenuItem item)
 {
-    DeviceState& s = state();
-    switch (item) {
-    case MenuItem::pm_1_about:
-        if (about_)
-            about_->showAbout();
-        break;
-    case MenuItem::pm_2_readme: openWithShell(QStringLiteral("Readme.txt")); break;
-    case MenuItem::pm_3_whatsnew: openWithShell(QStringLiteral("Whatsnew.txt")); break;
-    case MenuItem::pm_4_manual:
-        if (manual_)
-            manual_->showManual();
-        break;
-    case MenuItem::pm_6_config: openWithShell(configPath_); break;  // the skin file in use
-    case MenuItem::pm_7_keys:
-        if (keys_)
-            keys_->openCentred();
-        break;
-    case MenuItem::pm_8_hiscore:
-        s.HiScoreA = 0;
-        store_->writeInteger("HiScore1", 0);
-        s.HiScoreB = 0;
-        store_->writeInteger("HiScore2", 0);
-        QApplication::beep();
-        break;
-    case MenuItem::pm_10_fullscreen: SwitchPresentation(); break;
-    case MenuItem::pm_11_splashscreen: {
-        QAction* tick = menuAction(MenuItem::pm_11_splashscreen);
-        // A triggered checkable action has inverted its tick already.
-        store_->writeBool("SplashScreen", tick->isChecked());
-        break;
-    }
-    case MenuItem::pm_14_exit: requestEnd(); break;
-    case MenuItem::pm_5_n1:
-    case MenuItem::pm_9_n2:
-    case MenuItem::pm_13_n3: break;
-    }
+    const MenuRow& row = menuRows()[static_cast<std::size_t>(item)];
+    if (row.run)
+        row.run(*this);
 }
 
 void TForm1::setSplashMenuTick(bool ticked) { menuAction(MenuItem::pm_11_splashscreen)->setChecked(ticked); }
@@ -301,8 +291,8 @@ void TForm1::applyWindowLook()
 {
     zoom_ = fittingZoom(zoomAsked_, look_, state().IsFullscreen, screenSize());
     gameMenu_->setZoom(zoom_.layout.menu);
-    const int width = std::clamp(zoom_.windowSize.width(), 1, kLargestClientSide);
-    const int height = std::clamp(zoom_.windowSize.height(), 1, kLargestClientSide);
+    const int width = std::clamp(zoom_.windowSize.width(), 1, kMaxClientSide);
+    const int height = std::clamp(zoom_.windowSize.height(), 1, kMaxClientSide);
     setFixedSize(width, height);
     if (!look_.colourKey)
         clearMask();
@@ -314,8 +304,8 @@ void TForm1::renderWholeFrame()
     // Windowed, the frame is the whole face in its own coordinates (zoomed, it is
     // shown zoomed); in fullscreen it is the device only, where the zoom puts it.
     const bool fullscreen = state().IsFullscreen;
-    const QSize face = zoomsWindow() ? QSize(std::clamp(look_.clientWidth, 1, kLargestClientSide),
-                                             std::clamp(look_.clientHeight, 1, kLargestClientSide))
+    const QSize face = zoomsWindow() ? QSize(std::clamp(look_.clientWidth, 1, kMaxClientSide),
+                                             std::clamp(look_.clientHeight, 1, kMaxClientSide))
                                      : size();
     frameArea_ = fullscreen ? zoom_.layout.skin.toWindow(deviceArea()) & rect() : QRect(QPoint(0, 0), face);
     frame_ = QImage(frameArea_.size(), QImage::Format_ARGB32_Premultiplied);
@@ -551,7 +541,7 @@ void TForm1::paintEvent(QPaintEvent* event)
             paintFace(painter, panel_, r, look_.colour, look_.unlitSegments, frameLayout());
     }
     if (std::exchange(iconPending_, false))
-        QTimer::singleShot(0, this, [] { QApplication::setWindowIcon(QIcon(QPixmap::fromImage(generated::icon()))); });
+        QTimer::singleShot(0, this, [] { QApplication::setWindowIcon(QIcon(QPixmap::fromImage(art::icon()))); });
 }
 
 void TForm1::PlaceMainWindow()

@@ -43,7 +43,7 @@ enum class MenuItem : std::uint8_t {
     pm_1_about, pm_2_readme, pm_3_whatsnew, pm_4_manual, pm_5_n1, pm_6_config, pm_7_keys,
     pm_8_hiscore, pm_9_n2, pm_10_fullscreen, pm_11_splashscreen, pm_13_n3, pm_14_exit,
 };
-inline constexpr int kMenuItemCount = 13;
+static_assert(static_cast<int>(MenuItem::pm_14_exit) + 1 == kGameMenuRows, "one game-menu row an item");
 
 class TForm1 final : public QWidget {
     Q_OBJECT
@@ -76,6 +76,7 @@ public:
     void SwitchPresentation();
     void setSplashMenuTick(bool ticked);
     void applyButtonHints(const ButtonHints& hints);
+    // Runs the item's command, as choosing it in either menu does.
     void runCommand(MenuItem item);
     QAction* menuAction(MenuItem item) const { return actions_[static_cast<std::size_t>(item)]; }
     const GameMenu& gameMenu() const { return *gameMenu_; }
@@ -149,8 +150,11 @@ private:
     // The audio device rests once no effect has started for a while.
     QTimer soundRest_;
 
+    // The context menu's rows: caption, shortcut and command of each item.
+    struct MenuRow;
+    static const std::array<MenuRow, kGameMenuRows>& menuRows();
     QMenu pm_0_menu;
-    std::array<QAction*, kMenuItemCount> actions_{};
+    GameMenuItemList actions_{};
     std::unique_ptr<GameMenu> gameMenu_;
 
     QPointer<TAboutForm> about_;

@@ -1,5 +1,7 @@
 #include "shell/SettingsFileCheck.h"
 
+#include "skin/IntegerText.h"
+
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
@@ -10,17 +12,6 @@
 namespace quibbler {
 
 namespace {
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 int octalDigit(char c)
 {
@@ -138,7 +129,7 @@ QStringList valueItems(QByteArrayView value)
             } else if (e == 'x' || octalDigit(e) >= 0) {
                 // As many digits as follow; the code keeps its low sixteen bits.
                 const bool hex = e == 'x';
-                const auto digit = [hex](char d) { return hex ? hexDigit(d) : octalDigit(d); };
+                const auto digit = [hex](char d) { return hex ? hexValue(d) : octalDigit(d); };
                 char16_t code = hex ? 0 : static_cast<char16_t>(octalDigit(e));
                 bool digits = !hex;
                 while (i < n && digit(value[i]) >= 0) {

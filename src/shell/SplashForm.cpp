@@ -1,11 +1,13 @@
 #include "shell/SplashForm.h"
 
+#include "base/HouseLook.h"
 #include "keys/KeyboardInput.h"
-#include "shell/GeneratedPictures.h"
+#include "keys/VirtualKeys.h"
 #include "shell/Identity.h"
 #include "shell/MainWindow.h"
 #include "skin/Presentation.h"
 #include "windows/BuiltInArt.h"
+#include "windows/ClickableLabel.h"
 #include "windows/DialogStates.h"
 
 #include <QAbstractItemView>
@@ -28,7 +30,6 @@ namespace quibbler {
 
 namespace {
 
-const QColor kNavy(8, 41, 82);
 const QColor kBlue(24, 82, 148);
 
 // The driver list: its index is the stored "SoundMode"; the output type is the
@@ -39,19 +40,11 @@ struct Driver {
 };
 constexpr std::array<Driver, 3> kDrivers{{{"Microsoft DirectSound", 2}, {"Windows MultiMedia", 1}, {"(no sound)", 0}}};
 
-QFont arial(int pixels, bool bold = false, bool underline = false)
+template <class Label = QLabel>
+Label* label(QWidget* parent, QRect box, const QString& text, const QFont& font, const QColor& colour,
+             Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop)
 {
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    f.setUnderline(underline);
-    return f;
-}
-
-QLabel* label(QWidget* parent, QRect box, const QString& text, const QFont& font, const QColor& colour,
-              Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop)
-{
-    auto* l = new QLabel(text, parent);
+    auto* l = new Label(text, parent);
     l->setGeometry(box);
     l->setFont(font);
     l->setAlignment(align);
@@ -62,17 +55,13 @@ QLabel* label(QWidget* parent, QRect box, const QString& text, const QFont& font
     return l;
 }
 
-QLabel* pictureButton(QWidget* parent, QRect box, Qt::CursorShape cursor)
+template <class Label = QLabel>
+Label* pictureButton(QWidget* parent, QRect box, Qt::CursorShape cursor)
 {
-    auto* b = new QLabel(parent);
+    auto* b = new Label(parent);
     b->setGeometry(box);
     b->setCursor(cursor);
     return b;
-}
-
-bool isLeft(const QEvent& event, QEvent::Type type)
-{
-    return event.type() == type && static_cast<const QMouseEvent&>(event).button() == Qt::LeftButton;
 }
 
 } // namespace
@@ -84,24 +73,25 @@ TSplashForm::TSplashForm(TForm1& main)
     setWindowTitle(QStringLiteral("About this game..."));
     setFixedSize(460, 420);
 
-    label(this, {0, 12, 460, 15}, identity::kTitle, arial(12, true), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
-    label(this, {0, 28, 460, 15}, identity::kVersion, arial(11, true), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
-    label(this, {0, 236, 460, 15}, identity::kReleaseLine, arial(11), Qt::black, Qt::AlignHCenter | Qt::AlignTop);
-    label(this, {118, 259, 56, 15}, QStringLiteral("website:"), arial(11), Qt::black);
-    QLabel* website = label(this, {174, 259, 168, 15}, identity::kWebsiteText, arial(11, true, true), kBlue);
-    label(this, {118, 282, 56, 15}, QStringLiteral("email:"), arial(11), Qt::black);
-    QLabel* email = label(this, {174, 282, 168, 15}, identity::kEmail, arial(11, true, true), kBlue);
-    label(this, {98, 308, 116, 15}, QStringLiteral("Select sound driver:"), arial(11), Qt::black);
+    label(this, {0, 12, 460, 15}, identity::kTitle, house::font(12, true), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
+    label(this, {0, 28, 460, 15}, identity::kVersion, house::font(11, true), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
+    label(this, {0, 236, 460, 15}, identity::kReleaseLine, house::font(11), Qt::black, Qt::AlignHCenter | Qt::AlignTop);
+    label(this, {118, 259, 56, 15}, QStringLiteral("website:"), house::font(11), Qt::black);
+    auto* website = label<ClickableLabel>(this, {174, 259, 168, 15}, identity::kWebsiteText, house::font(11, true, true), kBlue);
+    label(this, {118, 282, 56, 15}, QStringLiteral("email:"), house::font(11), Qt::black);
+    auto* email = label<ClickableLabel>(this, {174, 282, 168, 15}, identity::kEmail, house::font(11, true, true), kBlue);
+    label(this, {98, 308, 116, 15}, QStringLiteral("Select sound driver:"), house::font(11), Qt::black);
     for (QLabel* link : {website, email})
         link->setCursor(Qt::PointingHandCursor);
-    website->installEventFilter(this);
-    email->installEventFilter(this);
     website->setObjectName(QStringLiteral("la_website_2"));
     email->setObjectName(QStringLiteral("la_email_2"));
+    connect(website, &ClickableLabel::clicked, this, [this] { openUrl(QUrl(identity::kWebsiteUrl)); });
+    connect(email, &ClickableLabel::clicked, this,
+            [this] { openUrl(QUrl(QStringLiteral("mailto:") + identity::kEmail)); });
 
     cb_sound = new QComboBox(this);
     cb_sound->setGeometry(217, 308, 144, 21);
-    cb_sound->setFont(arial(11));
+    cb_sound->setFont(house::font(11));
     for (const Driver& d : kDrivers)
         cb_sound->addItem(QString::fromLatin1(d.text));
     cb_sound->setMaxVisibleItems(3);
@@ -110,22 +100,25 @@ TSplashForm::TSplashForm(TForm1& main)
     // sees its keys first (a filter installed later runs earlier).
     cb_sound->view()->installEventFilter(this);
 
-    btn_play = pictureButton(this, {116, 340, 107, 30}, Qt::PointingHandCursor);
+    btn_play = pictureButton<ClickableLabel>(this, {116, 340, 107, 30}, Qt::PointingHandCursor);
     btn_play->setObjectName(QStringLiteral("btn_play"));
-    btn_play->installEventFilter(this);
+    connect(btn_play, &ClickableLabel::clicked, this, [this] {
+        if (playEnabled())
+            Play();
+    });
     btn_play_disabled = pictureButton(this, {116, 340, 107, 30}, Qt::WhatsThisCursor);
     btn_play_disabled->setToolTip(QStringLiteral("please select sound driver first"));
     btn_play_disabled->hide();
-    btn_tipjar = pictureButton(this, {237, 340, 107, 30}, Qt::PointingHandCursor);
+    btn_tipjar = pictureButton<ClickableLabel>(this, {237, 340, 107, 30}, Qt::PointingHandCursor);
     btn_tipjar->setObjectName(QStringLiteral("btn_tipjar"));
-    btn_tipjar->installEventFilter(this);
+    connect(btn_tipjar, &ClickableLabel::clicked, this, [this] { openUrl(QUrl(identity::kDonationUrl)); });
 
     chb_splashscreen = new QCheckBox(QStringLiteral("Display this splash screen at startup"), this);
     chb_splashscreen->setGeometry(12, 391, 444, 17);
-    chb_splashscreen->setFont(arial(11));
+    chb_splashscreen->setFont(house::font(11));
     QPalette p = chb_splashscreen->palette();
     p.setColor(QPalette::WindowText, Qt::white);
-    p.setColor(QPalette::Window, kNavy);
+    p.setColor(QPalette::Window, house::kNavy);
     chb_splashscreen->setPalette(p);
     chb_splashscreen->setChecked(true);
     chb_splashscreen->installEventFilter(this);
@@ -195,7 +188,7 @@ void TSplashForm::Play()
     store.writeBool("SplashScreen", chb_splashscreen->isChecked());
     main_.setSplashMenuTick(chb_splashscreen->isChecked());
     main_.showPlaced();
-    main_.device().enterMode(0);
+    main_.device().enterMode(mode::kAllSegments);
     cb_sound->hidePopup();
     hide();
 }
@@ -214,12 +207,12 @@ void TSplashForm::showAgain()
 bool TSplashForm::handleKey(const QKeyEvent& event)
 {
     const std::uint16_t code = virtualKeyOf(event);
-    if (code == 13 || code == 49) {
+    if (code == vk::kEnter || code == vk::kDigit1) {
         if (playEnabled())
             Play();
         return true;
     }
-    if (code == 27) {
+    if (code == vk::kEscape) {
         main_.requestEnd();
         return true;
     }
@@ -230,29 +223,7 @@ bool TSplashForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && handleKey(*static_cast<QKeyEvent*>(event)))
         return true;
-    // A click is a left press and a release over the same control.
-    if (isLeft(*event, QEvent::MouseButtonPress) || isLeft(*event, QEvent::MouseButtonDblClick))
-        pressed_ = watched;
-    if (isLeft(*event, QEvent::MouseButtonRelease)) {
-        const auto* control = qobject_cast<QWidget*>(watched);
-        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-        if (std::exchange(pressed_, nullptr) == watched && control && control->rect().contains(at))
-            clicked(*watched);
-    }
     return QWidget::eventFilter(watched, event);
-}
-
-void TSplashForm::clicked(const QObject& control)
-{
-    const QString name = control.objectName();
-    if (name == QLatin1String("btn_play") && playEnabled())
-        Play();
-    else if (name == QLatin1String("la_website_2"))
-        openUrl(QUrl(identity::kWebsiteUrl));
-    else if (name == QLatin1String("la_email_2"))
-        openUrl(QUrl(QStringLiteral("mailto:") + identity::kEmail));
-    else if (name == QLatin1String("btn_tipjar"))
-        openUrl(QUrl(identity::kDonationUrl));
 }
 
 void TSplashForm::keyPressEvent(QKeyEvent* event)
@@ -286,11 +257,11 @@ void TSplashForm::closeEvent(QCloseEvent* event)
 void TSplashForm::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(0, 0, 460, 52, kNavy);
+    painter.fillRect(0, 0, 460, 52, house::kNavy);
     painter.fillRect(0, 52, 460, 168, kBlue);
     painter.fillRect(0, 220, 460, 160, Qt::white);
-    painter.fillRect(0, 380, 460, 40, kNavy);
-    static const QImage device = generated::devicePicture();
+    painter.fillRect(0, 380, 460, 40, house::kNavy);
+    static const QImage device = art::devicePicture();
     if (!device.isNull()) {
         const QImage picture = device.height() == 160 ? device : device.scaledToHeight(160, Qt::SmoothTransformation);
         painter.drawImage(QPoint((460 - picture.width()) / 2, 56), picture);

@@ -15,6 +15,7 @@ class QUrl;
 
 namespace quibbler {
 
+class ClickableLabel;
 class TForm1;
 
 class TSplashForm final : public QWidget {
@@ -45,15 +46,13 @@ protected:
 private:
     void applyPlayButtonRule();
     bool handleKey(const QKeyEvent& event);
-    void clicked(const QObject& control);
 
     TForm1& main_;
     QComboBox* cb_sound = nullptr;
     QCheckBox* chb_splashscreen = nullptr;
-    QLabel* btn_play = nullptr;
+    ClickableLabel* btn_play = nullptr;
     QLabel* btn_play_disabled = nullptr;
-    const QObject* pressed_ = nullptr;  // the control under the last left press, until its release
-    QLabel* btn_tipjar = nullptr;
+    ClickableLabel* btn_tipjar = nullptr;
     bool picturesDrawn_ = false;
     bool played_ = false;
 };

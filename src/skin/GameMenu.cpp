@@ -1,5 +1,8 @@
 #include "skin/GameMenu.h"
 
+#include "base/HouseLook.h"
+#include "skin/SkinValues.h"
+
 #include <QAction>
 #include <QMouseEvent>
 #include <QWidget>
@@ -7,7 +10,6 @@
 namespace quibbler {
 
 namespace {
-constexpr Box kClosedBox{0, 0, 36, 32};
 constexpr Box kOpenBox{0, 0, 256, 448};
 constexpr int kRowHeight = 32;
 constexpr int kRowWidth = 256;
@@ -56,7 +58,7 @@ void GameMenu::Vid_Display_Game_Menu(bool open)
     if (!rowsExist())
         return;
     removeRows();
-    panel_.setBox(Id::btn_game_menu_background, kClosedBox);
+    panel_.setBox(Id::btn_game_menu_background, kGameMenuClosed);
 }
 
 void GameMenu::removeRows()
@@ -106,9 +108,7 @@ GameMenuRow::GameMenuRow(QWidget& parent, GameMenu& menu, QAction* item, int ind
         setEnabled(false);
         return;
     }
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(14 * menu.zoom().percent() / 100);  // a 16-pixel cell at 100 %
-    setFont(font);
+    setFont(house::font(14 * menu.zoom().percent() / 100));  // a 16-pixel cell at 100 %
     setText(QStringLiteral("   ") + item->text() + (item->isChecked() ? QStringLiteral(" [V]") : QString()));
     setCursor(Qt::PointingHandCursor);
     setEnabled(item->isEnabled());

@@ -18,35 +18,18 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Names are compared with ASCII case folding. Every name this program looks up is
-// ASCII, so a name with other letters can only ever equal itself.
-bool sameName(std::string_view a, std::string_view b)
+// ASCII, so a name with other letters can only ever equal itself. The byte between
+// the two names never occurs in UTF-8, so "ab"+"c" and "a"+"bc" stay apart.
+std::string entryName(std::string_view section, std::string_view key)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (foldAscii(a[i]) != foldAscii(b[i]))
-            return false;
-    return true;
-}
-
-constexpr std::uint64_t kFnvOffset = 14695981039346656037ULL;
-constexpr std::uint64_t kFnvPrime = 1099511628211ULL;
-
-std::uint64_t hashName(std::uint64_t h, std::string_view name)
-{
-    for (char c : name) {
-        h ^= static_cast<unsigned char>(foldAscii(c));
-        h *= kFnvPrime;
-    }
-    return h;
-}
-
-std::uint64_t hashEntry(std::string_view section, std::string_view key)
-{
-    std::uint64_t h = hashName(kFnvOffset, section);
-    h ^= 0xFFU;  // a byte that never occurs in UTF-8 keeps "ab"+"c" apart from "a"+"bc"
-    h *= kFnvPrime;
-    return hashName(h, key);
+    std::string name;
+    name.reserve(section.size() + 1 + key.size());
+    for (char c : section)
+        name += foldAscii(c);
+    name += '\xFF';
+    for (char c : key)
+        name += foldAscii(c);
+    return name;
 }
 
 // Length of the valid UTF-8 sequence at p (at most n bytes), or 0 if there is none.
@@ -158,16 +141,8 @@ IniFile::OpenResult IniFile::open(const QString& path)
 void IniFile::close()
 {
     text_.clear();
-    entries_.clear();
-    entries_.shrink_to_fit();
-    slots_.clear();
-    slots_.shrink_to_fit();
+    values_ = {};
     truncated_ = false;
-}
-
-std::string_view IniFile::view(Span span) const
-{
-    return {text_.constData() + span.offset, span.length};
 }
 
 void IniFile::parse()
@@ -178,33 +153,7 @@ void IniFile::parse()
         return Span{static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to - from)};
     };
 
-    slots_.assign(64, 0);
-    auto insert = [&](const Entry& e) {
-        const std::string_view section = view(e.section);
-        const std::string_view key = view(e.key);
-        std::size_t mask = slots_.size() - 1;
-        std::size_t i = hashEntry(section, key) & mask;
-        while (slots_[i] != 0) {
-            const Entry& other = entries_[slots_[i] - 1];
-            if (sameName(view(other.section), section) && sameName(view(other.key), key))
-                return;  // the first occurrence wins
-            i = (i + 1) & mask;
-        }
-        entries_.push_back(e);
-        slots_[i] = static_cast<std::uint32_t>(entries_.size());
-        if (entries_.size() * 2 <= slots_.size())
-            return;
-        // Keep the table at most half full: double it and place every entry again.
-        slots_.assign(slots_.size() * 2, 0);
-        mask = slots_.size() - 1;
-        for (std::size_t k = 0; k < entries_.size(); ++k) {
-            std::size_t j = hashEntry(view(entries_[k].section), view(entries_[k].key)) & mask;
-            while (slots_[j] != 0)
-                j = (j + 1) & mask;
-            slots_[j] = static_cast<std::uint32_t>(k + 1);
-        }
-    };
-
+    auto view = [d](Span s) { return std::string_view(d + s.offset, s.length); };
     bool inSection = false;
     Span section;
     std::size_t pos = 0;
@@ -246,36 +195,30 @@ void IniFile::parse()
         std::size_t valueStart = eq + 1;
         while (valueStart < b && isBlank(d[valueStart]))
             ++valueStart;
-        insert(Entry{section, span(a, keyEnd), span(valueStart, b)});
+        values_.try_emplace(entryName(view(section), view(span(a, keyEnd))), span(valueStart, b));  // the first wins
     }
 }
 
-const IniFile::Entry* IniFile::find(QStringView section, QStringView key) const
+const IniFile::Span* IniFile::find(QStringView section, QStringView key) const
 {
-    if (entries_.empty())
+    if (values_.empty())
         return nullptr;
     const QByteArray s = section.toUtf8();
     const QByteArray k = key.toUtf8();
-    const std::string_view sv(s.constData(), static_cast<std::size_t>(s.size()));
-    const std::string_view kv(k.constData(), static_cast<std::size_t>(k.size()));
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = hashEntry(sv, kv) & mask; slots_[i] != 0; i = (i + 1) & mask) {
-        const Entry& e = entries_[slots_[i] - 1];
-        if (sameName(view(e.section), sv) && sameName(view(e.key), kv))
-            return &e;
-    }
-    return nullptr;
+    const auto found = values_.find(entryName(std::string_view(s.constData(), static_cast<std::size_t>(s.size())),
+                                              std::string_view(k.constData(), static_cast<std::size_t>(k.size()))));
+    return found == values_.end() ? nullptr : &found->second;
 }
 
-QString IniFile::value(const Entry& entry) const
+QString IniFile::value(Span span) const
 {
     // No character takes more than four bytes, so this many bytes hold every
     // character that is kept; a very long value is never decoded whole.
-    const std::uint32_t bytes = std::min<std::uint32_t>(entry.value.length, 4 * kMaxValueLength);
+    const std::uint32_t bytes = std::min<std::uint32_t>(span.length, 4 * kMaxValueLength);
     // A value may begin with U+FEFF; QString::fromUtf8 would take it for a byte-order
     // mark and drop it.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-    QString value = decoder(QByteArrayView(text_.constData() + entry.value.offset, bytes));
+    QString value = decoder(QByteArrayView(text_.constData() + span.offset, bytes));
     if (value.size() > kMaxValueLength) {
         qsizetype cut = kMaxValueLength;
         if (value.at(cut - 1).isHighSurrogate())
@@ -287,13 +230,13 @@ QString IniFile::value(const Entry& entry) const
 
 QString IniFile::readString(QStringView section, QStringView key, const QString& defaultValue) const
 {
-    const Entry* e = find(section, key);
+    const Span* e = find(section, key);
     return e ? value(*e) : defaultValue;
 }
 
 int IniFile::readInteger(QStringView section, QStringView key, int defaultValue) const
 {
-    const Entry* e = find(section, key);
+    const Span* e = find(section, key);
     if (!e)
         return defaultValue;
     const QByteArray text = value(*e).toUtf8();

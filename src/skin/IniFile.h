@@ -16,8 +16,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
-#include <vector>
+#include <unordered_map>
 
 namespace quibbler {
 
@@ -47,24 +48,18 @@ public:
     int readInteger(QStringView section, QStringView key, int defaultValue) const;
 
 private:
-    struct Span {
+    struct Span {  // a value's bytes in text_
         std::uint32_t offset = 0;
         std::uint32_t length = 0;
     };
-    struct Entry {
-        Span section;
-        Span key;
-        Span value;
-    };
 
     void parse();
-    const Entry* find(QStringView section, QStringView key) const;
-    std::string_view view(Span span) const;
-    QString value(const Entry& entry) const;  // decoded, cut at kMaxValueLength
+    const Span* find(QStringView section, QStringView key) const;
+    QString value(Span span) const;  // decoded, cut at kMaxValueLength
 
-    QByteArray text_;                    // the whole file as valid UTF-8
-    std::vector<Entry> entries_;         // first occurrences only, in file order
-    std::vector<std::uint32_t> slots_;   // open-addressing index: entry number + 1, 0 is free
+    QByteArray text_;  // the whole file as valid UTF-8
+    // The first value of each key, by the case-folded section and key names.
+    std::unordered_map<std::string, Span> values_;
     bool truncated_ = false;
 };
 

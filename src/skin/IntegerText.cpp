@@ -2,8 +2,6 @@
 
 namespace quibbler {
 
-namespace {
-
 int hexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -14,8 +12,6 @@ int hexValue(char c)
         return c - 'A' + 10;
     return -1;
 }
-
-} // namespace
 
 std::optional<std::int32_t> parseInteger(std::string_view text)
 {

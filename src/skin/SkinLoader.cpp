@@ -54,8 +54,6 @@ constexpr QStringView kCommon = u"Common";
 constexpr QStringView kFullscreen = u"Fullscreen";
 constexpr QStringView kVideoMode = u"VideoMode";
 
-// The closed game-menu button, in the window's top-left corner.
-constexpr Box kGameMenuClosed{0, 0, 36, 32};
 
 struct LoadContext {
     Panel& panel;

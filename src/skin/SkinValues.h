@@ -43,6 +43,9 @@ int gameOffsetY(const QString& text);
 inline constexpr int kMaxClientSide = 8192;
 int clientSide(int value);
 
+// The closed game-menu button, in the window's top-left corner.
+inline constexpr Box kGameMenuClosed{0, 0, 36, 32};
+
 // The box of a skin picture, shifted by the game offset. Coordinates are kept within
 // +-kMaxBoxCoordinate and sizes within 0..kMaxBoxCoordinate, so no sum of them
 // overflows further on; no screen comes near these limits.

@@ -1,16 +1,19 @@
-#include "skin/Presentation.h"
 #include "windows/AboutForm.h"
 
+#include "base/HouseLook.h"
+#include "skin/Presentation.h"
+
 #include "keys/KeyboardInput.h"
+#include "keys/VirtualKeys.h"
 #include "shell/Identity.h"
 #include "windows/BuiltInArt.h"
+#include "windows/ClickableLabel.h"
 #include "windows/DialogStates.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
 
@@ -21,9 +24,7 @@ namespace quibbler {
 
 namespace {
 
-constexpr int kVkEscape = 27;
 constexpr QSize kClientSize(397, 176);
-const QColor kWindowColour(8, 41, 82);
 
 enum class LabelStyle { Caption, Value, ValueItalic, Link };
 
@@ -36,11 +37,9 @@ struct AboutLabel {
 
 QFont labelFont(LabelStyle style)
 {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(style == LabelStyle::Link ? 12 : 11);
-    font.setBold(style != LabelStyle::Caption);
+    QFont font = house::font(style == LabelStyle::Link ? 12 : 11, style != LabelStyle::Caption,
+                             style == LabelStyle::Link);
     font.setItalic(style == LabelStyle::ValueItalic);
-    font.setUnderline(style == LabelStyle::Link);
     return font;
 }
 
@@ -65,7 +64,7 @@ TAboutForm::TAboutForm(OpenUrl openUrl, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(kClientSize);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kWindowColour);
+    palette.setColor(QPalette::Window, house::kNavy);
     setPalette(palette);
     setAutoFillBackground(true);
 }
@@ -104,7 +103,7 @@ void TAboutForm::buildContents()
     };
     for (const AboutLabel& row : labels) {
         // No background of their own: the window's blue shows through.
-        auto* label = new QLabel(row.text, this);
+        QLabel* label = row.style == Link ? new ClickableLabel(row.text, this) : new QLabel(row.text, this);
         label->setObjectName(QLatin1String(row.name));
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -118,13 +117,13 @@ void TAboutForm::buildContents()
         } else {
             label->setGeometry(row.box);
         }
-        if (row.style == Link) {
+        if (row.style == Link)
             label->setCursor(Qt::PointingHandCursor);
-            label->installEventFilter(this);
-        }
     }
-    la_website_2 = findChild<QLabel*>(QStringLiteral("la_website_2"));
-    la_email_2 = findChild<QLabel*>(QStringLiteral("la_email_2"));
+    la_website_2 = findChild<ClickableLabel*>(QStringLiteral("la_website_2"));
+    la_email_2 = findChild<ClickableLabel*>(QStringLiteral("la_email_2"));
+    connect(la_website_2, &ClickableLabel::clicked, this, &TAboutForm::la_website_2Click);
+    connect(la_email_2, &ClickableLabel::clicked, this, &TAboutForm::la_email_2Click);
 }
 
 void TAboutForm::showAbout()
@@ -143,7 +142,7 @@ void TAboutForm::showEvent(QShowEvent* event)
 
 void TAboutForm::keyPressEvent(QKeyEvent* event)
 {
-    if (virtualKeyOf(*event) == kVkEscape)
+    if (virtualKeyOf(*event) == vk::kEscape)
         close();
     else
         QWidget::keyPressEvent(event);
@@ -155,32 +154,6 @@ void TAboutForm::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     keepDialogNormal(*this, *event);
-}
-
-bool TAboutForm::eventFilter(QObject* watched, QEvent* event)
-{
-    // A link is used like a button: pressed and released on it with the left button.
-    auto* link = qobject_cast<QLabel*>(watched);
-    if (link != la_website_2 && link != la_email_2)
-        return QWidget::eventFilter(watched, event);
-
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-            pressedLink_ = link;
-        return true;
-    }
-    if (event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && std::exchange(pressedLink_, nullptr) == link
-            && link->rect().contains(mouse->position().toPoint())) {
-            if (link == la_website_2)
-                la_website_2Click();
-            else
-                la_email_2Click();
-        }
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TAboutForm::la_website_2Click()

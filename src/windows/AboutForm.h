@@ -10,9 +10,9 @@
 
 #include <functional>
 
-class QLabel;
-
 namespace quibbler {
+
+class ClickableLabel;
 
 class TAboutForm : public QWidget {
     Q_OBJECT
@@ -35,7 +35,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildContents();
@@ -43,9 +42,8 @@ private:
     void la_email_2Click();
 
     OpenUrl openUrl_;
-    QLabel* la_website_2 = nullptr;
-    QLabel* la_email_2 = nullptr;
-    QLabel* pressedLink_ = nullptr;  // the link under the last left press, until its release
+    ClickableLabel* la_website_2 = nullptr;
+    ClickableLabel* la_email_2 = nullptr;
     bool centrePending_ = true;
 };
 

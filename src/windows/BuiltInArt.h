@@ -1,7 +1,9 @@
 #pragma once
-// Pictures that belong to the program's own windows rather than to a skin:
-// painted in code when they are needed, so that every installation has them
-// whatever its "Config.ini" names. All are Format_ARGB32_Premultiplied.
+// Pictures that belong to the program's own windows rather than to a skin, so that
+// every installation has them whatever its "Config.ini" names. The build paints
+// them (tools/artgen) or draws them from the default skin's art (the device and the
+// icon) and ships them as Qt resources; each is read when it is first needed. The
+// painted ones are Format_ARGB32_Premultiplied.
 
 #include <QImage>
 
@@ -29,5 +31,10 @@ QImage tipJarButton();
 // The about window's 116 x 160 picture: the project's emblem on the window's
 // dark blue.
 QImage portrait();
+
+// Drawn from the default skin's art: the whole device, 160 pixels high, for the
+// start dialog, and the 256 x 256 icon of the windows and the desktop entry.
+QImage devicePicture();
+QImage icon();
 
 } // namespace quibbler::art

@@ -2,6 +2,7 @@
 #include "windows/ManualForm.h"
 
 #include "keys/KeyboardInput.h"
+#include "keys/VirtualKeys.h"
 #include "windows/BuiltInArt.h"
 
 #include <QGuiApplication>
@@ -17,9 +18,6 @@ namespace quibbler {
 
 namespace {
 
-constexpr int kVkEscape = 27;
-constexpr int kVkLeft = 37;
-constexpr int kVkRight = 39;
 
 constexpr int kFirstPage = 1;
 constexpr int kLastPage = kManualPageCount;
@@ -34,7 +32,55 @@ constexpr std::size_t index(ManualLook look)
     return static_cast<std::size_t>(look);
 }
 
+// Where a button sits: the corner of the window it belongs to.
+enum class Corner { BottomLeft, BottomRight, TopRight };
+
+QPoint placeIn(Corner corner, int w, int h)
+{
+    const int left = corner == Corner::BottomLeft ? kButtonMargin : w - kButtonMargin - kButtonWidth;
+    const int top = corner == Corner::TopRight ? kButtonMargin : h - kButtonMargin - kButtonHeight;
+    return {left, top};
+}
+
 } // namespace
+
+struct TManualForm::Button {
+    Part part;
+    ManualLook down;  // the pressed look, beneath
+    ManualLook up;    // the released look, which takes the mouse
+    art::ManualGlyph glyph;
+    Corner corner;
+    bool shownAtFirst;  // before the first page is shown
+    std::uint16_t key;
+    bool (*keyWorks)(int page);  // the key only turns to a page there is
+    void (TManualForm::*press)();
+    void (TManualForm::*release)();
+};
+
+// In the order of ManualLook; the pressed and released looks of one button follow each other.
+const std::array<TManualForm::Button, 3>& TManualForm::buttons()
+{
+    static const std::array<Button, 3> rows{{
+        {Part::btn_left_up, ManualLook::btn_left_down, ManualLook::btn_left_up, art::ManualGlyph::Left,
+         Corner::BottomLeft, false, vk::kLeft, [](int page) { return page > kFirstPage; },
+         &TManualForm::Inp_left_down, &TManualForm::Inp_left_up},
+        {Part::btn_right_up, ManualLook::btn_right_down, ManualLook::btn_right_up, art::ManualGlyph::Right,
+         Corner::BottomRight, true, vk::kRight, [](int page) { return page < kLastPage; },
+         &TManualForm::Inp_right_down, &TManualForm::Inp_right_up},
+        {Part::btn_close_up, ManualLook::btn_close_down, ManualLook::btn_close_up, art::ManualGlyph::Close,
+         Corner::TopRight, true, vk::kEscape, [](int) { return true; },
+         &TManualForm::Inp_esc_down, &TManualForm::Inp_esc_up},
+    }};
+    return rows;
+}
+
+const TManualForm::Button* TManualForm::buttonOf(Part part)
+{
+    for (const Button& b : buttons())
+        if (b.part == part)
+            return &b;
+    return nullptr;
+}
 
 TManualForm::TManualForm(ManualSetup setup, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -49,19 +95,11 @@ TManualForm::TManualForm(ManualSetup setup, QWidget* parent)
     pages_.pages = std::move(setup.pages);
     pages_.files = std::move(setup.files);
 
-    const int w = setup.width;
-    const int h = setup.height;
-    const QPoint leftAt(kButtonMargin, h - kButtonMargin - kButtonHeight);
-    const QPoint rightAt(w - kButtonMargin - kButtonWidth, h - kButtonMargin - kButtonHeight);
-    const QPoint closeAt(w - kButtonMargin - kButtonWidth, kButtonMargin);
-    looks_ = {{
-        {art::manualButton(art::ManualGlyph::Left, true), leftAt, false},
-        {art::manualButton(art::ManualGlyph::Left, false), leftAt, false},
-        {art::manualButton(art::ManualGlyph::Right, true), rightAt, true},
-        {art::manualButton(art::ManualGlyph::Right, false), rightAt, true},
-        {art::manualButton(art::ManualGlyph::Close, true), closeAt, true},
-        {art::manualButton(art::ManualGlyph::Close, false), closeAt, true},
-    }};
+    for (const Button& b : buttons()) {
+        const QPoint at = placeIn(b.corner, setup.width, setup.height);
+        look(b.down) = {art::manualButton(b.glyph, true), at, b.shownAtFirst};
+        look(b.up) = {art::manualButton(b.glyph, false), at, b.shownAtFirst};
+    }
 }
 
 TManualForm::TManualForm(const QString& configPath, QWidget* parent)
@@ -108,14 +146,10 @@ void TManualForm::setShown(ManualLook which, bool shown)
 TManualForm::Part TManualForm::partAt(QPoint client) const
 {
     // Topmost first; the pressed looks beneath never take the mouse.
-    static constexpr std::array<std::pair<Part, ManualLook>, 3> kReleasedLooks{{
-        {Part::btn_close_up, ManualLook::btn_close_up},
-        {Part::btn_right_up, ManualLook::btn_right_up},
-        {Part::btn_left_up, ManualLook::btn_left_up},
-    }};
-    for (const auto& [part, which] : kReleasedLooks) {
-        if (look(which).shown && lookBox(which).contains(client))
-            return part;
+    const auto& rows = buttons();
+    for (auto b = rows.rbegin(); b != rows.rend(); ++b) {
+        if (look(b->up).shown && lookBox(b->up).contains(client))
+            return b->part;
     }
     return Part::sh_page_top;
 }
@@ -139,11 +173,9 @@ void TManualForm::hideEvent(QHideEvent* event)
     // arrows that stay shown their released look back, or one of them could look
     // pressed on the next opening with no mouse release that would undo it.
     captured_.reset();
-    for (const auto& [down, up] : {std::pair{ManualLook::btn_left_down, ManualLook::btn_left_up},
-                                   std::pair{ManualLook::btn_right_down, ManualLook::btn_right_up},
-                                   std::pair{ManualLook::btn_close_down, ManualLook::btn_close_up}}) {
-        if (look(down).shown)
-            setShown(up, true);
+    for (const Button& b : buttons()) {
+        if (look(b.down).shown)
+            setShown(b.up, true);
     }
 }
 
@@ -247,40 +279,16 @@ void TManualForm::keyReleaseEvent(QKeyEvent* event)
 
 void TManualForm::FormKeyDown(int key)
 {
-    switch (key) {
-    case kVkEscape:
-        Inp_esc_down();
-        break;
-    case kVkLeft:
-        if (ManualPage > kFirstPage)
-            Inp_left_down();
-        break;
-    case kVkRight:
-        if (ManualPage < kLastPage)
-            Inp_right_down();
-        break;
-    default:
-        break;
-    }
+    for (const Button& b : buttons())
+        if (b.key == key && b.keyWorks(ManualPage))
+            (this->*b.press)();
 }
 
 void TManualForm::FormKeyUp(int key)
 {
-    switch (key) {
-    case kVkEscape:
-        Inp_esc_up();
-        break;
-    case kVkLeft:
-        if (ManualPage > kFirstPage)
-            Inp_left_up();
-        break;
-    case kVkRight:
-        if (ManualPage < kLastPage)
-            Inp_right_up();
-        break;
-    default:
-        break;
-    }
+    for (const Button& b : buttons())
+        if (b.key == key && b.keyWorks(ManualPage))
+            (this->*b.release)();
 }
 
 // ---- Mouse -------------------------------------------------------------------------
@@ -319,73 +327,19 @@ void TManualForm::mouseMoveEvent(QMouseEvent* event)
 
 void TManualForm::partMouseDown(Part part, Qt::MouseButton button, QPoint client)
 {
-    switch (part) {
-    case Part::sh_page_top:
+    if (const Button* b = buttonOf(part)) {
+        if (button == Qt::LeftButton)
+            (this->*b->press)();
+    } else {
         sh_page_topMouseDown(button, client);
-        break;
-    case Part::btn_left_up:
-        btn_left_upMouseDown(button);
-        break;
-    case Part::btn_right_up:
-        btn_right_upMouseDown(button);
-        break;
-    case Part::btn_close_up:
-        btn_close_upMouseDown(button);
-        break;
     }
 }
 
+// The page does nothing on a release.
 void TManualForm::partMouseUp(Part part, Qt::MouseButton button)
 {
-    switch (part) {
-    case Part::sh_page_top:
-        break;  // the page does nothing on a release
-    case Part::btn_left_up:
-        btn_left_upMouseUp(button);
-        break;
-    case Part::btn_right_up:
-        btn_right_upMouseUp(button);
-        break;
-    case Part::btn_close_up:
-        btn_close_upMouseUp(button);
-        break;
-    }
-}
-
-void TManualForm::btn_left_upMouseDown(Qt::MouseButton button)
-{
-    if (button == Qt::LeftButton)
-        Inp_left_down();
-}
-
-void TManualForm::btn_left_upMouseUp(Qt::MouseButton button)
-{
-    if (button == Qt::LeftButton)
-        Inp_left_up();
-}
-
-void TManualForm::btn_right_upMouseDown(Qt::MouseButton button)
-{
-    if (button == Qt::LeftButton)
-        Inp_right_down();
-}
-
-void TManualForm::btn_right_upMouseUp(Qt::MouseButton button)
-{
-    if (button == Qt::LeftButton)
-        Inp_right_up();
-}
-
-void TManualForm::btn_close_upMouseDown(Qt::MouseButton button)
-{
-    if (button == Qt::LeftButton)
-        Inp_esc_down();
-}
-
-void TManualForm::btn_close_upMouseUp(Qt::MouseButton button)
-{
-    if (button == Qt::LeftButton)
-        Inp_esc_up();
+    if (const Button* b = buttonOf(part); b && button == Qt::LeftButton)
+        (this->*b->release)();
 }
 
 void TManualForm::sh_page_topMouseDown(Qt::MouseButton button, QPoint client)

@@ -68,6 +68,10 @@ private:
     };
     // The parts of the window that take the mouse, topmost last.
     enum class Part { sh_page_top, btn_left_up, btn_right_up, btn_close_up };
+    // The three pictured buttons as rows: looks, place, key and input routines.
+    struct Button;
+    static const std::array<Button, 3>& buttons();
+    static const Button* buttonOf(Part part);
 
     Look& look(ManualLook which);
     const Look& look(ManualLook which) const;
@@ -88,12 +92,6 @@ private:
     void FormKeyUp(int key);
     void partMouseDown(Part part, Qt::MouseButton button, QPoint client);
     void partMouseUp(Part part, Qt::MouseButton button);
-    void btn_left_upMouseDown(Qt::MouseButton button);
-    void btn_left_upMouseUp(Qt::MouseButton button);
-    void btn_right_upMouseDown(Qt::MouseButton button);
-    void btn_right_upMouseUp(Qt::MouseButton button);
-    void btn_close_upMouseDown(Qt::MouseButton button);
-    void btn_close_upMouseUp(Qt::MouseButton button);
     void sh_page_topMouseDown(Qt::MouseButton button, QPoint client);
     void sh_page_topMouseMove(Qt::MouseButtons held, QPoint client);
 

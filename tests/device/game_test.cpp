@@ -120,7 +120,7 @@ TEST(Level, SpeedAndItemLimitFollowTheScoreModuloAThousand)
         EXPECT_EQ(rig.s().ItemLimit, c.itemLimit) << "mode " << c.mode << " score " << c.score;
     }
     DeviceRig rig;
-    rig.s().DeviceMode = 8;
+    rig.s().DeviceMode = mode::kPlayA;
     rig.s().Score = 35;  // between ranges: nothing changes
     rig.s().ItemLimit = 4;
     rig.device.Gam_Set_Level();
@@ -336,7 +336,7 @@ struct StillHeroGame {
     explicit StillHeroGame(int hiScoreA, bool silenced = false) : g(true, silenced)
     {
         g.s().HiScoreA = hiScoreA;
-        g.runUntil([&] { return g.s().DeviceMode == 10; });
+        g.runUntil([&] { return g.s().DeviceMode == mode::kGameOver; });
     }
     // The game tick at which the given miss was made.
     std::uint64_t missTick(int miss) const
@@ -410,10 +410,10 @@ TEST(Misses, ThirdMissEndsTheGameStoresTheHighScoreAndReturnsToTheTimeFace)
     rig.advance(29999);
     for (int i = 0; i < kComponentCount; ++i)
         EXPECT_EQ(rig.shown(idAt(i)), face[static_cast<std::size_t>(i)]) << info(idAt(i)).name;
-    EXPECT_EQ(rig.s().DeviceMode, 10);
+    EXPECT_EQ(rig.s().DeviceMode, mode::kGameOver);
     rig.advance(1);
     EXPECT_EQ(rig.timers.now(), modeTen + 30000);
-    EXPECT_EQ(rig.s().DeviceMode, 1);
+    EXPECT_EQ(rig.s().DeviceMode, mode::kTime);
     EXPECT_TRUE(rig.shown(Id::im_panel_time_1));
 
     StillHeroGame equal(finalScore);
@@ -435,7 +435,7 @@ TEST(Misses, PressingAButtonOnTheFinalFaceKeepsTheStoredScore)
     StillHeroGame game(0);
     const int score = game.g.s().Score;
     game.g.rig.press(&Device::Inp_game_b_down, &Device::Inp_game_b_up);
-    EXPECT_EQ(game.g.s().DeviceMode, 9);
+    EXPECT_EQ(game.g.s().DeviceMode, mode::kPlayB);
     EXPECT_FALSE(game.g.rig.timers.enabled(TimerId::Game_Over));
     EXPECT_EQ(game.g.rig.settings.values.at("HiScore1"), score);
 }
@@ -453,7 +453,7 @@ TEST(Play, FieldInvariantsHoldOverLongRandomPlay)
     bool lastLaunched = false;
     while (gameTicks < 40000) {
         DeviceState& s = rig.s();
-        if (s.DeviceMode == 10 || s.DeviceMode == 1) {
+        if (s.DeviceMode == mode::kGameOver || s.DeviceMode == mode::kTime) {
             const bool gameA = (games++ % 2) == 0;
             rig.press(gameA ? &Device::Inp_game_a_down : &Device::Inp_game_b_down,
                       gameA ? &Device::Inp_game_a_up : &Device::Inp_game_b_up);

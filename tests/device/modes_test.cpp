@@ -39,7 +39,7 @@ void enter(DeviceRig& rig, int mode)
     if (mode == 10) {
         rig.device.enterMode(6);
         rig.device.enterMode(8);
-        rig.s().DeviceMode = 10;
+        rig.s().DeviceMode = mode::kGameOver;
         return;
     }
     if (mode == 2)
@@ -93,9 +93,9 @@ TEST(ModeMachine, EveryModeAndButtonFollowsTheTransitionTable)
     DeviceRig rig;
     enter(rig, 0);
     rig.advance(29999);
-    EXPECT_EQ(rig.s().DeviceMode, 0);
+    EXPECT_EQ(rig.s().DeviceMode, mode::kAllSegments);
     rig.advance(1);
-    EXPECT_EQ(rig.s().DeviceMode, 1);
+    EXPECT_EQ(rig.s().DeviceMode, mode::kTime);
     EXPECT_FALSE(rig.timers.enabled(TimerId::Startup));
 }
 
@@ -120,7 +120,7 @@ TEST(Buttons, PressedPicturesFollowEveryPressAndRelease)
     enter(rig, 1);
     rig.device.Inp_time_down();
     rig.device.Inp_time_down();  // auto-repeat: shows again, changes nothing else
-    EXPECT_EQ(rig.s().DeviceMode, 2);
+    EXPECT_EQ(rig.s().DeviceMode, mode::kSecondTime);
     EXPECT_TRUE(rig.shown(Id::btn_time_down));
     rig.device.Inp_time_up();
     EXPECT_FALSE(rig.shown(Id::btn_time_down));
@@ -148,7 +148,7 @@ TEST(Buttons, TimeLeftAndRightShareOneLatchThatAnyReleaseFrees)
     EXPECT_FALSE(rig.shown(Id::im_hero_1_1));
     rig.device.Inp_right_up();
     rig.device.Inp_time_down();   // play: Time changes nothing
-    EXPECT_EQ(rig.s().DeviceMode, 8);
+    EXPECT_EQ(rig.s().DeviceMode, mode::kPlayA);
 }
 
 TEST(Buttons, HeroStopsAtTheEdgesAndOnlyMovesUnderControl)
@@ -173,7 +173,7 @@ TEST(ReadyFace, ShowsTheGamesMarkHighScoreHeroAndFigure)
     rig.s().HiScoreB = 340;
     enter(rig, 1);
     rig.device.Inp_game_b_down();
-    EXPECT_EQ(rig.s().DeviceMode, 7);
+    EXPECT_EQ(rig.s().DeviceMode, mode::kReadyB);
     EXPECT_TRUE(rig.shown(Id::im_panel_game_b));
     EXPECT_FALSE(rig.shown(Id::im_panel_game_a));
     EXPECT_TRUE(rig.shown(Id::im_panel_sound));
@@ -184,7 +184,7 @@ TEST(ReadyFace, ShowsTheGamesMarkHighScoreHeroAndFigure)
     EXPECT_FALSE(rig.timers.enabled(TimerId::Game_Start));
     rig.device.Inp_game_a_down();  // the other game's button changes nothing
     rig.device.Inp_game_a_up();
-    EXPECT_EQ(rig.s().DeviceMode, 7);
+    EXPECT_EQ(rig.s().DeviceMode, mode::kReadyB);
 }
 
 TEST(ReadyFace, ReleaseStartsPlayWithTheReadyFaceStillShown)
@@ -201,7 +201,7 @@ TEST(ReadyFace, ReleaseStartsPlayWithTheReadyFaceStillShown)
             EXPECT_EQ(rig.s().HeroPos, 2);
         }
         rig.device.Inp_game_a_up();
-        EXPECT_EQ(rig.s().DeviceMode, 8);
+        EXPECT_EQ(rig.s().DeviceMode, mode::kPlayA);
         EXPECT_EQ(rig.digits(), " 120");
         const std::uint64_t wait = silenced ? 100 : 3100;
         rig.advance(wait - 1);
@@ -240,7 +240,7 @@ TEST(ModeMachine, GameOverFaceStaysAsTheGameLeftIt)
     DeviceRig rig;
     enter(rig, 8);
     rig.device.lcd().show(Id::im_item_2_3, true);
-    rig.s().DeviceMode = 10;
+    rig.s().DeviceMode = mode::kGameOver;
     rig.device.Gam_Set_Mode();
     EXPECT_TRUE(rig.shown(Id::im_item_2_3));
     rig.s().DeviceMode = 11;  // out of range: nothing

@@ -71,7 +71,7 @@ TEST(Gamepad, PlaysAGameStartMovesTheHeroAndReleasesWhenPulledOut)
     w.device().enterMode(1);
     controller.button(SDL_CONTROLLER_BUTTON_A, true);
     pad.poll();
-    EXPECT_EQ(f.state().DeviceMode, 6) << "Game A pressed";
+    EXPECT_EQ(f.state().DeviceMode, mode::kReadyA) << "Game A pressed";
     EXPECT_TRUE(f.shown(Id::btn_game_a_down));
     controller.button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);  // silences the game, starts it sooner
     pad.poll();
@@ -79,7 +79,7 @@ TEST(Gamepad, PlaysAGameStartMovesTheHeroAndReleasesWhenPulledOut)
     controller.button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
     controller.button(SDL_CONTROLLER_BUTTON_A, false);
     pad.poll();
-    EXPECT_EQ(f.state().DeviceMode, 8) << "Game A released";
+    EXPECT_EQ(f.state().DeviceMode, mode::kPlayA) << "Game A released";
     EXPECT_FALSE(f.shown(Id::btn_game_a_down));
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.state().HeroControl; }, 5000)) << "the game starts";
     ASSERT_EQ(f.state().HeroPos, 2);

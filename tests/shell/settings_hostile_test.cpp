@@ -200,9 +200,9 @@ TEST_F(HostileSettings, NegativeHighScoreIsReplacedByTheNextFinishedGame)
     rig.device.enterMode(1);
     rig.press(&Device::Inp_game_b_down, &Device::Inp_game_b_up);
     // The hero stands still: three misses end the game within minutes of device time.
-    for (int second = 0; second < 600 && rig.s().DeviceMode != 10; ++second)
+    for (int second = 0; second < 600 && rig.s().DeviceMode != mode::kGameOver; ++second)
         rig.advance(1000);
-    ASSERT_EQ(rig.s().DeviceMode, 10);
+    ASSERT_EQ(rig.s().DeviceMode, mode::kGameOver);
     EXPECT_GE(rig.s().Score, 0);
     EXPECT_EQ(rig.s().HiScoreB, rig.s().Score);
     EXPECT_EQ(rig.settings.values.at("HiScore2"), rig.s().Score);

@@ -58,7 +58,7 @@ TEST(StartDialog, FirstRunWaitsForADriverBeforePlay)
     press(splash, Qt::Key_Return);
     press(splash, Qt::Key_1, "1");
     EXPECT_TRUE(splash.isVisible()) << "no Play without a driver";
-    EXPECT_EQ(f.state().DeviceMode, 0);
+    EXPECT_EQ(f.state().DeviceMode, mode::kAllSegments);
     EXPECT_FALSE(f.window().panel().visible(Id::im_panel_bell));
 
     driverList(splash).setCurrentIndex(2);  // "(no sound)"

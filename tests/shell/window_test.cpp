@@ -82,18 +82,18 @@ TEST(MainWindow, ButtonPressesReachTheDeviceAndTheReleaseFollowsThePress)
     TForm1& w = f.window();
     sendMouse(w, QEvent::MouseButtonPress, f.centreOf(Id::btn_game_a_top), Qt::LeftButton, Qt::LeftButton);
     EXPECT_TRUE(f.shown(Id::btn_game_a_down));
-    EXPECT_EQ(f.state().DeviceMode, 6);
+    EXPECT_EQ(f.state().DeviceMode, mode::kReadyA);
     sendMouse(w, QEvent::MouseMove, {95, 5}, Qt::NoButton, Qt::LeftButton);
     sendMouse(w, QEvent::MouseButtonRelease, {95, 5}, Qt::LeftButton, Qt::NoButton);  // far from the button
     EXPECT_FALSE(f.shown(Id::btn_game_a_down));
-    EXPECT_EQ(f.state().DeviceMode, 8);
+    EXPECT_EQ(f.state().DeviceMode, mode::kPlayA);
 
     ShellFixture g("[General]\nFullscreenMode=0\n");
     g.create();
     g.window().device().enterMode(1);
     for (Qt::MouseButton other : {Qt::RightButton, Qt::MiddleButton}) {
         click(g.window(), g.centreOf(Id::btn_time_top), other);
-        EXPECT_EQ(g.state().DeviceMode, 1) << "only the left button presses";
+        EXPECT_EQ(g.state().DeviceMode, mode::kTime) << "only the left button presses";
         EXPECT_FALSE(g.shown(Id::btn_time_down));
     }
     QApplication::processEvents();
@@ -101,7 +101,7 @@ TEST(MainWindow, ButtonPressesReachTheDeviceAndTheReleaseFollowsThePress)
         if (qobject_cast<QMenu*>(popup))
             popup->close();
     click(g.window(), g.centreOf(Id::btn_time_top));
-    EXPECT_EQ(g.state().DeviceMode, 2);
+    EXPECT_EQ(g.state().DeviceMode, mode::kSecondTime);
 }
 
 TEST(MainWindow, BoundKeysPressAndReleaseAndAutoRepeatReleasesAreDropped)
@@ -110,14 +110,14 @@ TEST(MainWindow, BoundKeysPressAndReleaseAndAutoRepeatReleasesAreDropped)
     f.create();
     f.window().device().enterMode(1);
     key(f.window(), QEvent::KeyPress, Qt::Key_1, "1");
-    EXPECT_EQ(f.state().DeviceMode, 6);
+    EXPECT_EQ(f.state().DeviceMode, mode::kReadyA);
     key(f.window(), QEvent::KeyRelease, Qt::Key_1, "1", true);
     key(f.window(), QEvent::KeyPress, Qt::Key_1, "1", true);
     EXPECT_TRUE(f.shown(Id::btn_game_a_down)) << "still held";
-    EXPECT_EQ(f.state().DeviceMode, 6);
+    EXPECT_EQ(f.state().DeviceMode, mode::kReadyA);
     key(f.window(), QEvent::KeyRelease, Qt::Key_1, "1");
     EXPECT_FALSE(f.shown(Id::btn_game_a_down));
-    EXPECT_EQ(f.state().DeviceMode, 8);
+    EXPECT_EQ(f.state().DeviceMode, mode::kPlayA);
 }
 
 TEST(MainWindow, HintsNameTheBoundKeys)

@@ -214,7 +214,7 @@ TEST(Zoom, StoredValueAndItsKeys)
     sendKey(w, QEvent::KeyRelease, Qt::Key_0, Qt::ControlModifier, "0");
     EXPECT_EQ(w.zoom(), 100);
     EXPECT_EQ(f.stored("Zoom"), QLatin1String("100"));
-    EXPECT_EQ(f.state().DeviceMode, 1) << "Ctrl+0 zooms; it does not press Game A";
+    EXPECT_EQ(f.state().DeviceMode, mode::kTime) << "Ctrl+0 zooms; it does not press Game A";
 
     auto wheel = [&](QPoint at, int delta, Qt::KeyboardModifiers modifiers) {
         QWheelEvent event(QPointF(at), QPointF(w.mapToGlobal(at)), {}, QPoint(0, delta), Qt::NoButton, modifiers,

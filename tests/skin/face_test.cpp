@@ -94,14 +94,14 @@ TEST(FacePainter, WithoutUnlitSegmentsAWholeGameLooksAsItAlwaysDid)
     shoot();
     rig.press(&Device::Inp_game_a_down, &Device::Inp_game_a_up);
     shoot();
-    for (int i = 0; i < 20000 && rig.s().DeviceMode != 10; ++i) {
+    for (int i = 0; i < 20000 && rig.s().DeviceMode != mode::kGameOver; ++i) {
         playOneStep(rig, 120);
         shoot();
     }
-    ASSERT_EQ(rig.s().DeviceMode, 10) << "the game ended";
+    ASSERT_EQ(rig.s().DeviceMode, mode::kGameOver) << "the game ended";
     rig.advance(31000);
     shoot();
-    EXPECT_EQ(rig.s().DeviceMode, 1);
+    EXPECT_EQ(rig.s().DeviceMode, mode::kTime);
     EXPECT_GE(rig.s().Score, 120);
     EXPECT_EQ(frames, 220);
     EXPECT_EQ(hash, 18426863393499098755ULL);

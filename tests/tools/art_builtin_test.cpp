@@ -1,6 +1,6 @@
 // The windows' built-in pictures: the pixels that other code and the user rely on.
 
-#include "windows/BuiltInArt.h"
+#include "artgen/BuiltInArt.h"
 
 #include <QGuiApplication>
 #include <QPoint>
@@ -20,7 +20,7 @@ QColor rgbAt(const QImage& image, int x, int y) { return image.pixelColor(x, y);
 
 TEST(GameMenuPicture, HeaderIsOpaqueAndPanelIsEightyPercentBlack)
 {
-    const QImage menu = quibbler::art::gameMenuPicture();
+    const QImage menu = quibbler::artgen::gameMenuPicture();
     ASSERT_EQ(menu.size(), QSize(256, 512));
     ASSERT_EQ(menu.format(), QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < menu.height(); ++y)
@@ -35,7 +35,7 @@ TEST(GameMenuPicture, HeaderIsOpaqueAndPanelIsEightyPercentBlack)
 
 TEST(GameMenuPicture, MenuSymbolIsThreeOnePixelLinesTwentyWide)
 {
-    const QImage menu = quibbler::art::gameMenuPicture();
+    const QImage menu = quibbler::artgen::gameMenuPicture();
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 36; ++x) {
             const bool onLine = (y == 10 || y == 15 || y == 20) && x >= 8 && x <= 27;
@@ -80,8 +80,8 @@ class ManualButton : public testing::TestWithParam<ManualGlyph> {};
 
 TEST_P(ManualButton, BevelIsReversedWhenPressed)
 {
-    const QImage released = quibbler::art::manualButton(GetParam(), false);
-    const QImage pressed = quibbler::art::manualButton(GetParam(), true);
+    const QImage released = quibbler::artgen::manualButton(GetParam(), false);
+    const QImage pressed = quibbler::artgen::manualButton(GetParam(), true);
     ASSERT_EQ(released.size(), QSize(16, 14));
     ASSERT_EQ(pressed.size(), QSize(16, 14));
     for (const BevelPixel& p : kBevel) {
@@ -92,8 +92,8 @@ TEST_P(ManualButton, BevelIsReversedWhenPressed)
 
 TEST_P(ManualButton, GlyphMovesOnePixelRightAndDownOnTheBlueFace)
 {
-    const QImage released = quibbler::art::manualButton(GetParam(), false);
-    const QImage pressed = quibbler::art::manualButton(GetParam(), true);
+    const QImage released = quibbler::artgen::manualButton(GetParam(), false);
+    const QImage pressed = quibbler::artgen::manualButton(GetParam(), true);
     const QSet<QPoint> glyph = whitePixels(released);
     ASSERT_FALSE(glyph.isEmpty());
 
@@ -130,6 +130,39 @@ std::string glyphName(const testing::TestParamInfo<ManualGlyph>& info)
 
 INSTANTIATE_TEST_SUITE_P(AllGlyphs, ManualButton,
                          testing::Values(ManualGlyph::Left, ManualGlyph::Right, ManualGlyph::Close), glyphName);
+
+// --- The shipped pictures ---------------------------------------------------------
+
+// What the program reads from its resources is what the painters drew, to the pixel.
+TEST(ShippedPictures, AreThePaintedOnes)
+{
+    namespace art = quibbler::art;
+    namespace artgen = quibbler::artgen;
+    const struct {
+        const char* what;
+        QImage shipped;
+        QImage painted;
+    } cases[] = {
+        {"game menu", art::gameMenuPicture(), artgen::gameMenuPicture()},
+        {"left", art::manualButton(ManualGlyph::Left, false), artgen::manualButton(ManualGlyph::Left, false)},
+        {"left pressed", art::manualButton(ManualGlyph::Left, true), artgen::manualButton(ManualGlyph::Left, true)},
+        {"right", art::manualButton(ManualGlyph::Right, false), artgen::manualButton(ManualGlyph::Right, false)},
+        {"right pressed", art::manualButton(ManualGlyph::Right, true), artgen::manualButton(ManualGlyph::Right, true)},
+        {"close", art::manualButton(ManualGlyph::Close, false), artgen::manualButton(ManualGlyph::Close, false)},
+        {"close pressed", art::manualButton(ManualGlyph::Close, true), artgen::manualButton(ManualGlyph::Close, true)},
+        {"play", art::playButton(true), artgen::playButton(true)},
+        {"play disabled", art::playButton(false), artgen::playButton(false)},
+        {"tip jar", art::tipJarButton(), artgen::tipJarButton()},
+        {"portrait", art::portrait(), artgen::portrait()},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.shipped.isNull()) << c.what;
+        EXPECT_EQ(c.shipped.format(), QImage::Format_ARGB32_Premultiplied) << c.what;
+        EXPECT_EQ(c.shipped, c.painted) << c.what;
+    }
+    EXPECT_EQ(art::devicePicture().height(), 160);
+    EXPECT_EQ(art::icon().size(), QSize(256, 256));
+}
 
 } // namespace
 

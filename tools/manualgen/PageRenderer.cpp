@@ -1,5 +1,7 @@
 #include "PageRenderer.h"
 
+#include "base/HouseLook.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QList>
@@ -36,7 +38,6 @@ constexpr int kItemGap = 3;
 constexpr int kHeadingGapBefore = 8;
 constexpr int kHeadingGapAfter = 3;
 
-const QColor kTitleBarColour(8, 41, 82);
 const QColor kHeadingColour(24, 82, 148);
 const QColor kTextColour(28, 28, 32);
 const QColor kMutedColour(104, 110, 120);
@@ -223,7 +224,7 @@ private:
 
 void paintFrame(QPainter& painter, const QString& title, int number, int pageCount)
 {
-    painter.fillRect(kTitleBar, kTitleBarColour);
+    painter.fillRect(kTitleBar, house::kNavy);
     const QFont titleFont = pageFont(16, QFont::Bold);
     painter.setFont(titleFont);
     painter.setPen(Qt::white);
