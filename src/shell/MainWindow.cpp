@@ -1,14 +1,15 @@
 #include "shell/MainWindow.h"
 
+#include "base/Identity.h"
+#include "base/SettingNames.h"
 #include "keys/KeyboardInput.h"
 #include "keys/KeysForm.h"
 #include "shell/GeneratedPictures.h"
-#include "shell/Identity.h"
 #include "shell/SettingsNote.h"
 #include "skin/FacePainter.h"
 #include "skin/Presentation.h"
-#include "windows/BuiltInArt.h"
 #include "windows/AboutForm.h"
+#include "windows/BuiltInArt.h"
 #include "windows/ManualForm.h"
 
 #include <QAction>
@@ -138,10 +139,10 @@ TForm1::TForm1(QString configPath) : configPath_(std::move(configPath))
     device_ = std::make_unique<Device>(panel_, DeviceEdges{timers_, clock_, random_, sound_, *store_});  // 3
     panel_.setChangeListener([this](const Box& box) { panelChanged(box); });
     DeviceState& s = state();
-    s.IsFullscreen = store_->readBool("FullscreenMode", true);                         // 5
+    s.IsFullscreen = store_->readBool(setting::kFullscreenMode, true);                         // 5
     menuAction(MenuItem::pm_10_fullscreen)->setChecked(s.IsFullscreen);
     // The zoom asked for last; absent, or not one of the steps: the device's own size.
-    const int zoom = store_->readInteger("Zoom", 100);
+    const int zoom = store_->readInteger(setting::kZoom, 100);
     zoomAsked_ = isZoomStep(zoom) ? zoom : 100;
     gameMenu_ = std::make_unique<GameMenu>(*this, panel_, s.GameMenuOpen);
     loadSkin();                                                                        // 6
@@ -153,8 +154,8 @@ TForm1::TForm1(QString configPath) : configPath_(std::move(configPath))
         items[static_cast<std::size_t>(i)] = actions_[static_cast<std::size_t>(i)];
     gameMenu_->setItems(items);
     // 13: the window paints from its own frame buffer, so nothing flickers.
-    s.HiScoreA = store_->readInteger("HiScore1", s.HiScoreA);                          // 14
-    s.HiScoreB = store_->readInteger("HiScore2", s.HiScoreB);
+    s.HiScoreA = store_->readInteger(setting::kHiScore1, s.HiScoreA);                          // 14
+    s.HiScoreB = store_->readInteger(setting::kHiScore2, s.HiScoreB);
     s.TimeLeftRightLatch = s.GameALatch = s.GameBLatch = s.HeroControl = false;        // 15
     random_.seedFromClock();                                                           // 16
 }
@@ -232,16 +233,16 @@ void TForm1::runCommand(MenuItem item)
         break;
     case MenuItem::pm_8_hiscore:
         s.HiScoreA = 0;
-        store_->writeInteger("HiScore1", 0);
+        store_->writeInteger(setting::kHiScore1, 0);
         s.HiScoreB = 0;
-        store_->writeInteger("HiScore2", 0);
+        store_->writeInteger(setting::kHiScore2, 0);
         QApplication::beep();
         break;
     case MenuItem::pm_10_fullscreen: SwitchPresentation(); break;
     case MenuItem::pm_11_splashscreen: {
         QAction* tick = menuAction(MenuItem::pm_11_splashscreen);
         // A triggered checkable action has inverted its tick already.
-        store_->writeBool("SplashScreen", tick->isChecked());
+        store_->writeBool(setting::kSplashScreen, tick->isChecked());
         break;
     }
     case MenuItem::pm_14_exit: requestEnd(); break;
@@ -470,7 +471,7 @@ bool TForm1::setZoom(int percent)
         return false;
     if (percent != zoomAsked_) {
         zoomAsked_ = percent;
-        store_->writeInteger("Zoom", percent);
+        store_->writeInteger(setting::kZoom, percent);
     }
     if (zoom->percent == zoom_.percent)
         return true;
@@ -578,7 +579,7 @@ void TForm1::SwitchPresentation()
     s.IsFullscreen = !s.IsFullscreen;
     menuAction(MenuItem::pm_10_fullscreen)->setChecked(s.IsFullscreen);
     gameMenu_->close();
-    store_->writeBool("FullscreenMode", s.IsFullscreen);
+    store_->writeBool(setting::kFullscreenMode, s.IsFullscreen);
     moveOffScreen();
     loadSkin();
     PlaceMainWindow();
@@ -670,7 +671,7 @@ void TForm1::btn_game_menu_topClick() { gameMenu_->btn_game_menu_topClick(); }
 void TForm1::openContextMenu(const QPoint& globalPos)
 {
     const bool fallback = splashTick_ ? splashTick_() : true;
-    setSplashMenuTick(store_->readBool("SplashScreen", fallback));
+    setSplashMenuTick(store_->readBool(setting::kSplashScreen, fallback));
     if (state().IsFullscreen && state().GameMenuOpen)
         gameMenu_->close();
     pm_0_menu.popup(globalPos);

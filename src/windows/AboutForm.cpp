@@ -1,8 +1,8 @@
 #include "skin/Presentation.h"
 #include "windows/AboutForm.h"
 
+#include "base/Identity.h"
 #include "keys/KeyboardInput.h"
-#include "shell/Identity.h"
 #include "windows/BuiltInArt.h"
 #include "windows/DialogStates.h"
 
