@@ -3,7 +3,7 @@
 #include "keys/KeyChoiceTable.h"
 #include "keys/KeyboardInput.h"
 #include "device/Edges.h"
-#include "windows/DialogStates.h"
+#include "base/DialogStates.h"
 
 #include <QCloseEvent>
 #include <QAbstractItemView>

@@ -1,5 +1,7 @@
 #include "shell/SettingsFileCheck.h"
 
+#include "skin/IntegerText.h"
+
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
@@ -10,17 +12,6 @@
 namespace quibbler {
 
 namespace {
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 int octalDigit(char c)
 {

@@ -1,5 +1,6 @@
 #include "shell/SplashForm.h"
 
+#include "base/DialogStates.h"
 #include "base/Identity.h"
 #include "base/SettingNames.h"
 #include "keys/KeyboardInput.h"
@@ -7,7 +8,6 @@
 #include "shell/MainWindow.h"
 #include "skin/Presentation.h"
 #include "windows/BuiltInArt.h"
-#include "windows/DialogStates.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

@@ -2,9 +2,7 @@
 
 namespace quibbler {
 
-namespace {
-
-int hexValue(char c)
+int hexDigit(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -14,8 +12,6 @@ int hexValue(char c)
         return c - 'A' + 10;
     return -1;
 }
-
-} // namespace
 
 std::optional<std::int32_t> parseInteger(std::string_view text)
 {
@@ -40,7 +36,7 @@ std::optional<std::int32_t> parseInteger(std::string_view text)
 
     std::uint64_t value = 0;
     for (; i < text.size(); ++i) {
-        const int digit = hex ? hexValue(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
+        const int digit = hex ? hexDigit(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
         if (digit < 0)
             return std::nullopt;
         value = value * (hex ? 16 : 10) + static_cast<std::uint64_t>(digit);

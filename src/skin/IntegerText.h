@@ -13,4 +13,7 @@ namespace quibbler {
 
 std::optional<std::int32_t> parseInteger(std::string_view text);
 
+// The value of one hexadecimal digit (either case), or -1 for any other character.
+int hexDigit(char c);
+
 } // namespace quibbler

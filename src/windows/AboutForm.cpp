@@ -1,10 +1,10 @@
 #include "skin/Presentation.h"
 #include "windows/AboutForm.h"
 
+#include "base/DialogStates.h"
 #include "base/Identity.h"
 #include "keys/KeyboardInput.h"
 #include "windows/BuiltInArt.h"
-#include "windows/DialogStates.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
