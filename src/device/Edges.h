@@ -1,9 +1,11 @@
 #pragma once
 // What the device core needs from the world around it, besides its timers and panel:
-// the local clock, a fair coin, the sound effects and a place to store high scores.
+// the local clock, a fair coin and the sound effects. High scores are stored through
+// the settings interface of base/Settings.h.
+
+#include "base/Settings.h"
 
 #include <cstdint>
-#include <string_view>
 
 namespace quibbler {
 
@@ -36,15 +38,6 @@ public:
     virtual ~SoundEffects() = default;
     // Starts the effect beside any still sounding; returns at once.
     virtual void play(SoundSample sample) = 0;
-};
-
-class SettingsWriter {
-public:
-    virtual ~SettingsWriter() = default;
-    // Stores the value as decimal text before returning.
-    virtual void writeInteger(std::string_view name, std::int32_t value) = 0;
-    // Stores a high score, unless the store holds a greater one already.
-    virtual void writeHighScore(std::string_view name, std::int32_t value) { writeInteger(name, value); }
 };
 
 } // namespace quibbler

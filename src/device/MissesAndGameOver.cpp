@@ -4,6 +4,7 @@
 // final face standing for 30 seconds before the time face returns.
 
 #include "device/Device.h"
+#include "base/SettingNames.h"
 
 #include <array>
 
@@ -77,11 +78,11 @@ void Device::Timer_Game_OverTimer()
     case 9:
         if (s_.DeviceMode == mode::kPlayA && s_.Score > s_.HiScoreA) {
             s_.HiScoreA = s_.Score;
-            settings_.writeHighScore("HiScore1", s_.HiScoreA);
+            settings_.writeHighScore(setting::kHiScore1, s_.HiScoreA);
         }
         if (s_.DeviceMode == mode::kPlayB && s_.Score > s_.HiScoreB) {
             s_.HiScoreB = s_.Score;
-            settings_.writeHighScore("HiScore2", s_.HiScoreB);
+            settings_.writeHighScore(setting::kHiScore2, s_.HiScoreB);
         }
         enterMode(mode::kGameOver);  // the final face stays as the game left it
         setInterval(TimerId::Game_Over, 30000);

@@ -1,7 +1,8 @@
 #include "keys/KeyBindings.h"
 
+#include "base/SettingNames.h"
+#include "base/Settings.h"
 #include "keys/KeyChoiceTable.h"
-#include "shell/SettingsStore.h"
 
 #include <cassert>
 
@@ -9,7 +10,7 @@ namespace quibbler {
 
 std::string keySettingName(int n)
 {
-    return "Key" + std::to_string(n);
+    return std::string(setting::kKey.at(static_cast<std::size_t>(n)));
 }
 
 void AssignWord([[maybe_unused]] int n, KeyBinding& binding)
@@ -25,7 +26,7 @@ void storeKeyBinding(int n, KeyBinding& binding, SettingsWriter& store)
     AssignWord(n, binding);
 }
 
-KeyBindings loadKeyBindings(SettingsStore& store)
+KeyBindings loadKeyBindings(Settings& store)
 {
     KeyBindings bindings;
     for (int n = 1; n <= kBindingCount; ++n)

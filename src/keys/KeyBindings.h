@@ -9,7 +9,7 @@
 
 namespace quibbler {
 
-class SettingsStore;
+class Settings;
 class SettingsWriter;
 
 struct KeyBinding {
@@ -40,7 +40,7 @@ void AssignWord(int n, KeyBinding& binding);
 // five values exist in the store after every start. A stored choice that names no key
 // is replaced by that function's default first, which repairs the store and keeps
 // every binding working. The same key stored for two functions stays so.
-KeyBindings loadKeyBindings(SettingsStore& store);
+KeyBindings loadKeyBindings(Settings& store);
 
 // Writes binding n's choice to its settings value and derives its code.
 void storeKeyBinding(int n, KeyBinding& binding, SettingsWriter& store);

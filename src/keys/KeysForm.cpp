@@ -6,7 +6,7 @@
 #include "keys/KeyChoiceTable.h"
 #include "keys/KeyboardInput.h"
 #include "device/Edges.h"
-#include "windows/DialogStates.h"
+#include "base/DialogStates.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

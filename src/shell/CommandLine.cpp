@@ -1,6 +1,6 @@
 #include "shell/CommandLine.h"
 
-#include "shell/Identity.h"
+#include "base/Identity.h"
 
 #include <QCommandLineParser>
 #include <QDir>

@@ -1,14 +1,16 @@
 #include "shell/MainWindow.h"
 
+#include "base/Identity.h"
+#include "base/SettingNames.h"
 #include "keys/KeyboardInput.h"
 #include "keys/KeysForm.h"
-#include "shell/Identity.h"
 #include "shell/SettingsNote.h"
 #include "skin/FacePainter.h"
 #include "skin/Presentation.h"
 #include "skin/SkinValues.h"
 #include "windows/BuiltInArt.h"
 #include "windows/AboutForm.h"
+#include "windows/BuiltInArt.h"
 #include "windows/ManualForm.h"
 
 #include <QAction>
@@ -118,9 +120,9 @@ const std::array<TForm1::MenuRow, kGameMenuRows>& TForm1::menuRows()
          [](TForm1& w) {
              DeviceState& s = w.state();
              s.HiScoreA = 0;
-             w.store_->writeInteger("HiScore1", 0);
+             w.store_->writeInteger(setting::kHiScore1, 0);
              s.HiScoreB = 0;
-             w.store_->writeInteger("HiScore2", 0);
+             w.store_->writeInteger(setting::kHiScore2, 0);
              QApplication::beep();
          }},
         {MenuItem::pm_9_n2, nullptr, {}, nullptr},
@@ -129,7 +131,7 @@ const std::array<TForm1::MenuRow, kGameMenuRows>& TForm1::menuRows()
         {MenuItem::pm_11_splashscreen, "Display splash screen at startup", {},
          [](TForm1& w) {
              // A triggered checkable action has inverted its tick already.
-             w.store_->writeBool("SplashScreen", w.menuAction(MenuItem::pm_11_splashscreen)->isChecked());
+             w.store_->writeBool(setting::kSplashScreen, w.menuAction(MenuItem::pm_11_splashscreen)->isChecked());
          }},
         {MenuItem::pm_13_n3, nullptr, {}, nullptr},
         {MenuItem::pm_14_exit, "Exit", QKeySequence(Qt::Key_Escape), [](TForm1& w) { w.requestEnd(); }},
@@ -164,10 +166,10 @@ TForm1::TForm1(QString configPath) : configPath_(std::move(configPath))
     device_ = std::make_unique<Device>(panel_, DeviceEdges{timers_, clock_, random_, sound_, *store_});  // 3
     panel_.setChangeListener([this](const Box& box) { panelChanged(box); });
     DeviceState& s = state();
-    s.IsFullscreen = store_->readBool("FullscreenMode", true);                         // 5
+    s.IsFullscreen = store_->readBool(setting::kFullscreenMode, true);                         // 5
     menuAction(MenuItem::pm_10_fullscreen)->setChecked(s.IsFullscreen);
     // The zoom asked for last; absent, or not one of the steps: the device's own size.
-    const int zoom = store_->readInteger("Zoom", 100);
+    const int zoom = store_->readInteger(setting::kZoom, 100);
     zoomAsked_ = isZoomStep(zoom) ? zoom : 100;
     gameMenu_ = std::make_unique<GameMenu>(*this, panel_, s.GameMenuOpen);
     loadSkin();                                                                        // 6
@@ -176,8 +178,8 @@ TForm1::TForm1(QString configPath) : configPath_(std::move(configPath))
     applyButtonHints(UpdateButtonHints(bindings_));                                    // 11
     gameMenu_->setItems(actions_);                                                     // 12
     // 13: the window paints from its own frame buffer, so nothing flickers.
-    s.HiScoreA = store_->readInteger("HiScore1", s.HiScoreA);                          // 14
-    s.HiScoreB = store_->readInteger("HiScore2", s.HiScoreB);
+    s.HiScoreA = store_->readInteger(setting::kHiScore1, s.HiScoreA);                          // 14
+    s.HiScoreB = store_->readInteger(setting::kHiScore2, s.HiScoreB);
     s.TimeLeftRightLatch = s.GameALatch = s.GameBLatch = s.HeroControl = false;        // 15
     random_.seedFromClock();                                                           // 16
 }
@@ -460,7 +462,7 @@ bool TForm1::setZoom(int percent)
         return false;
     if (percent != zoomAsked_) {
         zoomAsked_ = percent;
-        store_->writeInteger("Zoom", percent);
+        store_->writeInteger(setting::kZoom, percent);
     }
     if (zoom->percent == zoom_.percent)
         return true;
@@ -568,7 +570,7 @@ void TForm1::SwitchPresentation()
     s.IsFullscreen = !s.IsFullscreen;
     menuAction(MenuItem::pm_10_fullscreen)->setChecked(s.IsFullscreen);
     gameMenu_->close();
-    store_->writeBool("FullscreenMode", s.IsFullscreen);
+    store_->writeBool(setting::kFullscreenMode, s.IsFullscreen);
     moveOffScreen();
     loadSkin();
     PlaceMainWindow();
@@ -660,7 +662,7 @@ void TForm1::btn_game_menu_topClick() { gameMenu_->btn_game_menu_topClick(); }
 void TForm1::openContextMenu(const QPoint& globalPos)
 {
     const bool fallback = splashTick_ ? splashTick_() : true;
-    setSplashMenuTick(store_->readBool("SplashScreen", fallback));
+    setSplashMenuTick(store_->readBool(setting::kSplashScreen, fallback));
     if (state().IsFullscreen && state().GameMenuOpen)
         gameMenu_->close();
     pm_0_menu.popup(globalPos);

@@ -8,7 +8,7 @@
 // value edited by hand is seen, and each write is stored before the call returns,
 // so no setting is lost however the program ends.
 
-#include "device/Edges.h"
+#include "base/Settings.h"
 
 #include <QString>
 
@@ -34,7 +34,7 @@ enum class SettingsStatus : std::uint8_t {
     Closed,    // the store was closed: reads give the default, writes are dropped
 };
 
-class SettingsStore final : public SettingsWriter {
+class SettingsStore final : public Settings {
 public:
     SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
@@ -43,14 +43,14 @@ public:
     // The stored integer, or the fallback when the value is missing or its text is
     // not an integer. A value stored in another form than text (a number typed into
     // the registry, a list) counts when its text form is an integer.
-    std::int32_t readInteger(std::string_view name, std::int32_t fallback);
+    std::int32_t readInteger(std::string_view name, std::int32_t fallback) override;
     // Stores the decimal text; status() tells whether it was stored.
     void writeInteger(std::string_view name, std::int32_t value) override;
 
     // True when the integer read (fallback 1 for true, 0 for false) is not 0.
-    bool readBool(std::string_view name, bool fallback);
+    bool readBool(std::string_view name, bool fallback) override;
     // Stores "1" or "0"; status() tells whether it was stored.
-    void writeBool(std::string_view name, bool value);
+    void writeBool(std::string_view name, bool value) override;
 
     // Stores a high score unless the store holds a greater one already, which another
     // copy of the program (on another machine sharing this folder, say) may have

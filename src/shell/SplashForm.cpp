@@ -1,14 +1,15 @@
 #include "shell/SplashForm.h"
 
+#include "base/DialogStates.h"
 #include "base/HouseLook.h"
+#include "base/Identity.h"
+#include "base/SettingNames.h"
 #include "keys/KeyboardInput.h"
 #include "keys/VirtualKeys.h"
-#include "shell/Identity.h"
 #include "shell/MainWindow.h"
 #include "skin/Presentation.h"
 #include "windows/BuiltInArt.h"
 #include "windows/ClickableLabel.h"
-#include "windows/DialogStates.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -127,9 +128,9 @@ TSplashForm::TSplashForm(TForm1& main)
     connect(cb_sound, &QComboBox::currentIndexChanged, this, [this] { applyPlayButtonRule(); });
 
     // Creation: the stored choices, then either the automatic confirmation or the dialog.
-    const int mode = main_.store().readInteger("SoundMode", -1);
+    const int mode = main_.store().readInteger(setting::kSoundMode, -1);
     cb_sound->setCurrentIndex(mode >= 0 && mode < static_cast<int>(kDrivers.size()) ? mode : -1);
-    chb_splashscreen->setChecked(main_.store().readBool("SplashScreen", true));
+    chb_splashscreen->setChecked(main_.store().readBool(setting::kSplashScreen, true));
     if (cb_sound->currentIndex() >= 0 && !chb_splashscreen->isChecked()) {
         move(-width(), -height());
         main_.state().SplashPending = false;
@@ -176,16 +177,16 @@ void TSplashForm::Play()
     const int index = std::max(0, cb_sound->currentIndex());
     const Driver& driver = kDrivers[static_cast<std::size_t>(index)];
     s.SoundEnabled = driver.outputType != 0;
-    store.writeInteger("SoundMode", index);
+    store.writeInteger(setting::kSoundMode, index);
     if (s.SoundEnabled && !main_.sound().Snd_Init(driver.outputType)) {
         QMessageBox::critical(nullptr, QStringLiteral("Error"),
                               QStringLiteral("Sound folder unproperly installed. Please reinstall the game."));
-        store.writeInteger("SoundMode", -1);
-        store.writeBool("SplashScreen", true);
+        store.writeInteger(setting::kSoundMode, -1);
+        store.writeBool(setting::kSplashScreen, true);
         main_.requestEnd();
         return;
     }
-    store.writeBool("SplashScreen", chb_splashscreen->isChecked());
+    store.writeBool(setting::kSplashScreen, chb_splashscreen->isChecked());
     main_.setSplashMenuTick(chb_splashscreen->isChecked());
     main_.showPlaced();
     main_.device().enterMode(mode::kAllSegments);

@@ -4,7 +4,8 @@
 
 namespace quibbler {
 
-std::unique_ptr<SdlAudio> SdlAudio::load() noexcept {
+std::unique_ptr<SdlAudio> SdlAudio::load() noexcept
+{
     std::unique_ptr<SdlAudio> sdl;
     try {
         sdl = std::make_unique<SdlAudio>();
@@ -14,8 +15,6 @@ std::unique_ptr<SdlAudio> SdlAudio::load() noexcept {
     return sdl->findAll() ? std::move(sdl) : nullptr;
 }
 
-bool SdlAudio::findAll() noexcept {
-    return library_.open() QUIBBLER_SDL_AUDIO_FUNCTIONS(QUIBBLER_SDL_FIND);
-}
+bool SdlAudio::findAll() noexcept { return library_.open() QUIBBLER_SDL_AUDIO_FUNCTIONS(QUIBBLER_SDL_FIND); }
 
 } // namespace quibbler

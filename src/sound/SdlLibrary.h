@@ -23,7 +23,8 @@ public:
 
     // Points `function` at SDL's function of that name; false when there is none.
     template <class Function>
-    bool find(Function*& function, const char* name) const noexcept {
+    bool find(Function*& function, const char* name) const noexcept
+    {
         function = reinterpret_cast<Function*>(symbol(name));
         return function != nullptr;
     }

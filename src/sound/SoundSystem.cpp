@@ -17,7 +17,8 @@ constexpr std::array<const char*, kSoundSampleCount> kSamplePaths{
 constexpr std::size_t indexOf(SoundSample sample) { return static_cast<std::size_t>(sample); }
 
 // The back-end standing for an output type; null leaves the choice to SDL's own order.
-constexpr const char* driverFor(int outputType) {
+constexpr const char* driverFor(int outputType)
+{
 #if defined(_WIN32)
     return outputType == 1 ? "winmm" : outputType == 2 ? "directsound" : nullptr;
 #elif defined(__linux__)
@@ -33,7 +34,8 @@ constexpr const char* driverFor(int outputType) {
 // environment's SDL_AUDIODRIVER, or SDL's own order, exactly as the first one did.
 class DriverChoice {
 public:
-    DriverChoice(const SdlAudio& sdl, const char* driver, bool overrideEnvironment) noexcept : sdl_(sdl) {
+    DriverChoice(const SdlAudio& sdl, const char* driver, bool overrideEnvironment) noexcept : sdl_(sdl)
+    {
         if (driver != nullptr) {
             sdl_.SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver,
                                          overrideEnvironment ? SDL_HINT_OVERRIDE : SDL_HINT_NORMAL);
@@ -50,15 +52,15 @@ private:
 // Holds SDL's audio thread off the channels for one scope.
 class DeviceLock {
 public:
-    DeviceLock(const SdlAudio* sdl, std::uint32_t device) noexcept : sdl_(device != 0 ? sdl : nullptr), device_(device) {
-        if (sdl_ != nullptr) {
+    DeviceLock(const SdlAudio* sdl, std::uint32_t device) noexcept : sdl_(device != 0 ? sdl : nullptr), device_(device)
+    {
+        if (sdl_ != nullptr)
             sdl_->SDL_LockAudioDevice(device_);
-        }
     }
-    ~DeviceLock() {
-        if (sdl_ != nullptr) {
+    ~DeviceLock()
+    {
+        if (sdl_ != nullptr)
             sdl_->SDL_UnlockAudioDevice(device_);
-        }
     }
     DeviceLock(const DeviceLock&) = delete;
     DeviceLock& operator=(const DeviceLock&) = delete;
@@ -76,28 +78,27 @@ SoundSystem::~SoundSystem() { Snd_Close(); }
 
 // SDL's audio thread: every buffer is the sum of the channels sounding, each effect
 // from where it got to, in full and at its own volume.
-void SoundSystem::mix(void* self, std::uint8_t* stream, int length) noexcept {
+void SoundSystem::mix(void* self, std::uint8_t* stream, int length) noexcept
+{
     auto& sound = *static_cast<SoundSystem*>(self);
     std::memset(stream, 0, static_cast<std::size_t>(length));  // silence in signed 16-bit
     for (Channel& channel : sound.channels_) {
-        if (channel.sample == nullptr) {
+        if (channel.sample == nullptr)
             continue;
-        }
         const std::size_t left = channel.sample->size() - channel.at;
         const std::size_t count = std::min(left, static_cast<std::size_t>(length));
         sound.sdl_->SDL_MixAudioFormat(stream, channel.sample->data() + channel.at, kDeviceFormat.format,
                                        static_cast<Uint32>(count), SDL_MIX_MAXVOLUME);
         channel.at += count;
-        if (channel.at >= channel.sample->size()) {
+        if (channel.at >= channel.sample->size())
             channel = Channel{};
-        }
     }
 }
 
-bool SoundSystem::openDevice() noexcept {
-    if (device_ != 0) {
+bool SoundSystem::openDevice() noexcept
+{
+    if (device_ != 0)
         return true;
-    }
     SDL_AudioSpec wanted{};
     wanted.freq = kDeviceFormat.rate;
     wanted.format = kDeviceFormat.format;
@@ -108,27 +109,27 @@ bool SoundSystem::openDevice() noexcept {
     SDL_AudioSpec obtained{};
     // No change allowed: SDL converts for the hardware, and the samples stay as loaded.
     device_ = sdl_->SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (device_ == 0) {
+    if (device_ == 0)
         return false;
-    }
     sdl_->SDL_PauseAudioDevice(device_, 0);
     return true;
 }
 
-void SoundSystem::closeDevice() noexcept {
+void SoundSystem::closeDevice() noexcept
+{
     if (device_ != 0) {
         sdl_->SDL_CloseAudioDevice(device_);
         device_ = 0;
     }
 }
 
-bool SoundSystem::openAudio(const char* driver, bool overrideEnvironment) noexcept {
+bool SoundSystem::openAudio(const char* driver, bool overrideEnvironment) noexcept
+{
     const DriverChoice choice{*sdl_, driver, overrideEnvironment};
     // The program ends on the desktop's signals, not through an SDL event nobody reads.
     sdl_->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (sdl_->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (sdl_->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
-    }
     initialised_ = true;
     if (!openDevice()) {
         sdl_->SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -138,76 +139,70 @@ bool SoundSystem::openAudio(const char* driver, bool overrideEnvironment) noexce
     return true;
 }
 
-bool SoundSystem::Snd_Init(int outputType) noexcept {
+bool SoundSystem::Snd_Init(int outputType) noexcept
+{
     Snd_Close();
-    if (!sdl_) {
+    if (!sdl_)
         sdl_ = SdlAudio::load();
-    }
-    if (!sdl_) {
+    if (!sdl_)
         return false;  // no SDL on this machine: nothing can load
-    }
     // A back-end that cannot open (an environment-chosen one included, or no sound card at
     // all) gives way to SDL's silent "dummy" device, so that a machine without sound does
     // not look like a broken sound folder.
-    if (!openAudio(driverFor(outputType), false)) {
+    if (!openAudio(driverFor(outputType), false))
         openAudio("dummy", true);
-    }
-    for (std::size_t i = 0; i < samples_.size(); ++i) {
+    for (std::size_t i = 0; i < samples_.size(); ++i)
         samples_[i] = loadSample(*sdl_, kSamplePaths[i]);
-    }
-    if (device_ != 0 && wakeListener_) {
+    if (device_ != 0 && wakeListener_)
         wakeListener_();
-    }
     return isLoaded(SoundSample::Gameover);
 }
 
-void SoundSystem::play(SoundSample sample) noexcept {
-    if (!isLoaded(sample) || !initialised_) {
+void SoundSystem::play(SoundSample sample) noexcept
+{
+    if (!isLoaded(sample) || !initialised_)
         return;
-    }
-    if (wakeListener_) {
+    if (wakeListener_)
         wakeListener_();
-    }
     {
         const DeviceLock lock{sdl_.get(), device_};
-        const auto free = std::find_if(channels_.begin(), channels_.end(), [](const Channel& c) { return c.sample == nullptr; });
-        if (free == channels_.end()) {
+        const auto free =
+            std::find_if(channels_.begin(), channels_.end(), [](const Channel& c) { return c.sample == nullptr; });
+        if (free == channels_.end())
             return;  // every channel is busy: this effect is simply not heard
-        }
         *free = Channel{&*samples_[indexOf(sample)], 0};
     }
     // A resting device opens with the effect waiting on its channel: it sounds from the
     // first buffer on. A device that cannot open now leaves it silent.
-    if (!openDevice()) {
+    if (!openDevice())
         channels_.fill(Channel{});
-    }
 }
 
-void SoundSystem::Snd_Silence(bool soundEnabled, bool gameSound) noexcept {
+void SoundSystem::Snd_Silence(bool soundEnabled, bool gameSound) noexcept
+{
     if (soundEnabled && gameSound && initialised_) {
         const DeviceLock lock{sdl_.get(), device_};
         channels_.fill(Channel{});
     }
 }
 
-bool SoundSystem::rest() noexcept {
-    if (device_ == 0) {
+bool SoundSystem::rest() noexcept
+{
+    if (device_ == 0)
         return true;
-    }
-    if (playing() > 0) {
+    if (playing() > 0)
         return false;
-    }
     closeDevice();
     return true;
 }
 
-void SoundSystem::Snd_Close() noexcept {
+void SoundSystem::Snd_Close() noexcept
+{
     {
         const DeviceLock lock{sdl_.get(), device_};
         channels_.fill(Channel{});
-        for (std::optional<SampleData>& sample : samples_) {
+        for (std::optional<SampleData>& sample : samples_)
             sample.reset();
-        }
     }
     closeDevice();
     if (initialised_) {
@@ -216,18 +211,22 @@ void SoundSystem::Snd_Close() noexcept {
     }
 }
 
-bool SoundSystem::isLoaded(SoundSample sample) const noexcept {
+bool SoundSystem::isLoaded(SoundSample sample) const noexcept
+{
     const std::size_t index = indexOf(sample);
     return index < samples_.size() && samples_[index].has_value();
 }
 
-std::optional<AudioFormat> SoundSystem::output() const noexcept {
+std::optional<AudioFormat> SoundSystem::output() const noexcept
+{
     return device_ != 0 ? std::optional<AudioFormat>(kDeviceFormat) : std::nullopt;
 }
 
-int SoundSystem::playing() const noexcept {
+int SoundSystem::playing() const noexcept
+{
     const DeviceLock lock{sdl_.get(), device_};
-    return static_cast<int>(std::count_if(channels_.begin(), channels_.end(), [](const Channel& c) { return c.sample != nullptr; }));
+    return static_cast<int>(
+        std::count_if(channels_.begin(), channels_.end(), [](const Channel& c) { return c.sample != nullptr; }));
 }
 
 } // namespace quibbler

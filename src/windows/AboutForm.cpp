@@ -1,14 +1,13 @@
 #include "windows/AboutForm.h"
 
+#include "base/DialogStates.h"
 #include "base/HouseLook.h"
-#include "skin/Presentation.h"
-
+#include "base/Identity.h"
 #include "keys/KeyboardInput.h"
 #include "keys/VirtualKeys.h"
-#include "shell/Identity.h"
+#include "skin/Presentation.h"
 #include "windows/BuiltInArt.h"
 #include "windows/ClickableLabel.h"
-#include "windows/DialogStates.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>

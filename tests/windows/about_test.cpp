@@ -1,4 +1,4 @@
-#include "shell/Identity.h"
+#include "base/Identity.h"
 #include "windows/AboutForm.h"
 
 #include <QCoreApplication>

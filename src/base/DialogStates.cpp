@@ -1,4 +1,4 @@
-#include "windows/DialogStates.h"
+#include "base/DialogStates.h"
 
 #include <QEvent>
 #include <QPointer>
