@@ -26,9 +26,17 @@ void closeLibrary(void* library) { dlclose(library); }
 } // namespace
 
 SdlLibrary::~SdlLibrary() {
-    if (handle_ != nullptr) {
-        closeLibrary(handle_);
+    if (handle_ == nullptr) {
+        return;
     }
+    // SDL keeps its hints until SDL_Quit. Once no part of the program holds a
+    // subsystem they go, before the library may be unloaded and take them out of reach.
+    decltype(&::SDL_WasInit) wasInit = nullptr;
+    decltype(&::SDL_Quit) quit = nullptr;
+    if (find(wasInit, "SDL_WasInit") && find(quit, "SDL_Quit") && wasInit(SDL_INIT_EVERYTHING) == 0) {
+        quit();
+    }
+    closeLibrary(handle_);
 }
 
 bool SdlLibrary::open() noexcept {
