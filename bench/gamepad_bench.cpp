@@ -39,7 +39,7 @@ int main(int argc, char** argv)
     report("gamepad.floor_cpu_percent", idlePercent(app, seconds));
 
     int changes = 0;
-    Gamepad pad([&changes](int, bool) { ++changes; });
+    Gamepad pad([&changes](DeviceButton, bool) { ++changes; });
     if (!pad.start()) {
         report("gamepad.error", SDL_GetError());
         return 1;

@@ -96,4 +96,13 @@ void Device::Timer_Game_OverTimer()
     ++s_.MissStep;
 }
 
+// Beside the game over's write: the reset stores 0 whatever the store holds.
+void Device::resetHighScores()
+{
+    s_.HiScoreA = 0;
+    settings_.writeInteger("HiScore1", 0);
+    s_.HiScoreB = 0;
+    settings_.writeInteger("HiScore2", 0);
+}
+
 } // namespace quibbler

@@ -18,6 +18,11 @@ public:
     // Runs every tick due up to now + ms, then leaves the clock there.
     void advance(std::uint64_t ms) { advanceTo(now_ + ms); }
     void advanceTo(std::uint64_t time);
+    // As advanceTo for a host that came late to `time` (a busy thread, a stall): the
+    // clock stands at `time` for every tick run, and a timer whose ticks fell due
+    // more than once ticks once, its next tick one interval after `time`. Ticks
+    // exactly on time run as advanceTo runs them.
+    void catchUpTo(std::uint64_t time);
     // Runs the next tick that falls due, if any, and returns its timer.
     std::optional<TimerId> step();
     // When the next tick falls due, if any timer counts.
@@ -34,7 +39,7 @@ private:
         std::uint64_t order = 0;  // start sequence, breaks ties between equal due times
     };
     std::optional<TimerId> earliest() const;
-    void fire(TimerId id);
+    void fire(TimerId id, std::uint64_t late = 0);
 
     std::array<Count, kTimerCount> counts_{};
     std::uint64_t now_ = 0;

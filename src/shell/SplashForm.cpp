@@ -3,7 +3,7 @@
 #include "keys/KeyboardInput.h"
 #include "shell/GeneratedPictures.h"
 #include "shell/Identity.h"
-#include "shell/MainWindow.h"
+#include "shell/Simulator.h"
 #include "skin/Presentation.h"
 #include "windows/BuiltInArt.h"
 #include "windows/DialogStates.h"
@@ -77,8 +77,10 @@ bool isLeft(const QEvent& event, QEvent::Type type)
 
 } // namespace
 
-TSplashForm::TSplashForm(TForm1& main)
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), main_(main)
+TSplashForm::TSplashForm(Simulator& simulator, ShowDevice showDevice)
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , sim_(simulator)
+    , showDevice_(std::move(showDevice))
 {
     openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     setWindowTitle(QStringLiteral("About this game..."));
@@ -134,12 +136,12 @@ TSplashForm::TSplashForm(TForm1& main)
     connect(cb_sound, &QComboBox::currentIndexChanged, this, [this] { applyPlayButtonRule(); });
 
     // Creation: the stored choices, then either the automatic confirmation or the dialog.
-    const int mode = main_.store().readInteger("SoundMode", -1);
+    const int mode = sim_.store().readInteger("SoundMode", -1);
     cb_sound->setCurrentIndex(mode >= 0 && mode < static_cast<int>(kDrivers.size()) ? mode : -1);
-    chb_splashscreen->setChecked(main_.store().readBool("SplashScreen", true));
+    chb_splashscreen->setChecked(sim_.store().readBool("SplashScreen", true));
     if (cb_sound->currentIndex() >= 0 && !chb_splashscreen->isChecked()) {
         move(-width(), -height());
-        main_.state().SplashPending = false;
+        sim_.state().SplashPending = false;
         Play();
         return;
     }
@@ -178,24 +180,22 @@ void TSplashForm::Play()
     if (played_)
         return;
     played_ = true;
-    DeviceState& s = main_.state();
-    SettingsStore& store = main_.store();
+    SettingsStore& store = sim_.store();
     const int index = std::max(0, cb_sound->currentIndex());
     const Driver& driver = kDrivers[static_cast<std::size_t>(index)];
-    s.SoundEnabled = driver.outputType != 0;
     store.writeInteger("SoundMode", index);
-    if (s.SoundEnabled && !main_.sound().Snd_Init(driver.outputType)) {
+    if (!sim_.startSound(driver.outputType)) {
         QMessageBox::critical(nullptr, QStringLiteral("Error"),
                               QStringLiteral("Sound folder unproperly installed. Please reinstall the game."));
         store.writeInteger("SoundMode", -1);
         store.writeBool("SplashScreen", true);
-        main_.requestEnd();
+        sim_.requestEnd();
         return;
     }
     store.writeBool("SplashScreen", chb_splashscreen->isChecked());
-    main_.setSplashMenuTick(chb_splashscreen->isChecked());
-    main_.showPlaced();
-    main_.device().enterMode(0);
+    if (showDevice_)
+        showDevice_(chb_splashscreen->isChecked());
+    sim_.switchOn();
     cb_sound->hidePopup();
     hide();
 }
@@ -220,7 +220,7 @@ bool TSplashForm::handleKey(const QKeyEvent& event)
         return true;
     }
     if (code == 27) {
-        main_.requestEnd();
+        sim_.requestEnd();
         return true;
     }
     return false;
@@ -280,7 +280,7 @@ void TSplashForm::closeEvent(QCloseEvent* event)
 {
     event->accept();
     if (!played_)
-        main_.requestEnd();
+        sim_.requestEnd();
 }
 
 void TSplashForm::paintEvent(QPaintEvent*)
