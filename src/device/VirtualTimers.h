@@ -1,5 +1,6 @@
 #pragma once
-// Device timers in virtual time: a discrete-event scheduler. Nothing happens until
+// Device timers in virtual time: a discrete-event scheduler, the one the program
+// runs too (device/RealTimePump.h advances it in real time). Nothing happens until
 // the caller advances the clock; ticks then fire in the order they fall due (ties in
 // the order their counts were started), each handler running at its exact due time.
 // An interval of 1 is the shortest period there is: 1 ms.
