@@ -39,7 +39,7 @@ int main(int argc, char** argv)
     report("gamepad.floor_cpu_percent", idlePercent(app, seconds));
 
     int changes = 0;
-    Gamepad pad([&changes](int, bool) { ++changes; });
+    Gamepad pad([&changes](DeviceButton, bool) { ++changes; });
     pad.start();
     if (!pad.startSdl()) {  // SDL open, as with a controller seen once
         report("gamepad.error", SDL_GetError());

@@ -1,8 +1,8 @@
 // The real main window, started as the program starts it (main window, about
 // window, key settings, manual viewer, start dialog confirming itself from the
 // stored settings) and driven in-process; prints the figures the window benchmark
-// reads. Everything the program does runs unchanged: its device timers on Qt's
-// event loop, its skin, its painting, its sound on whatever SDL_AUDIODRIVER names.
+// reads. Everything the program does runs unchanged: its device timers on the
+// real-time pump's one precise Qt timer, its skin, its painting, its sound on whatever SDL_AUDIODRIVER names.
 //
 //   bench_window --scenario time|game [--seconds S] [--app-dir DIR]
 //
@@ -11,16 +11,16 @@
 // game: Game A is started and played by a perfect player for S seconds from its
 //       first tick; every tick of Timer_Game is timed against the interval in force.
 //
-// Ticks are watched from the application's event dispatch: a timer event to one of
-// the device's timers, delivered while Timer_Game is enabled with that timer's
-// interval, that moves the game on (the served lane advances, or a miss is counted)
-// is a game tick. The player acts after every device timer event, as a quick human
+// Ticks are watched from the application's event dispatch: a timer event to the
+// pump's alarm, delivered while Timer_Game is enabled, that moves the game on (the
+// served lane advances, or a miss is counted) is a game tick. The player acts after every device timer event, as a quick human
 // would: it steps the hero under any item that has reached the last step.
 
 #include "BenchSupport.h"
 
 #include "keys/KeysForm.h"
 #include "shell/MainWindow.h"
+#include "shell/Simulator.h"
 #include "shell/SplashForm.h"
 #include "windows/AboutForm.h"
 #include "windows/ManualForm.h"
@@ -78,12 +78,9 @@ enum class Scenario { Time, Game };
 
 class WindowBench final : public Watch {
 public:
-    WindowBench(TForm1& form, Scenario scenario, double seconds, Steady::time_point entry)
-        : form_(form), scenario_(scenario), seconds_(seconds), entry_(entry)
+    WindowBench(Simulator& sim, TForm1& form, Scenario scenario, double seconds, Steady::time_point entry)
+        : sim_(sim), form_(form), scenario_(scenario), seconds_(seconds), entry_(entry)
     {
-        const auto* host = dynamic_cast<const QtTimers*>(&form.timers());
-        deviceTimersBegin_ = reinterpret_cast<const char*>(host);
-        deviceTimersEnd_ = deviceTimersBegin_ + (host ? sizeof(QtTimers) : 0);
     }
 
     Dispatch before(QObject* receiver, QEvent* event) override
@@ -91,13 +88,11 @@ public:
         Dispatch d{Steady::now()};
         if (!measuring_ && !awaitingFirstTick_)
             return d;
-        const DeviceState& s = form_.state();
-        const TimerBank& bank = form_.timers();
+        const DeviceState& s = sim_.state();
+        const TimerBank& bank = sim_.timers();
         if (isDeviceTimerEvent(receiver, event) && bank.enabled(TimerId::Game) &&
             (s.DeviceMode == 8 || s.DeviceMode == 9)) {
-            const auto* timer = static_cast<const QTimer*>(receiver);
-            d.gameTickCandidate = gameTimer_ ? timer == gameTimer_
-                                             : static_cast<unsigned>(timer->interval()) == bank.interval(TimerId::Game);
+            d.gameTickCandidate = true;
             d.interval = bank.interval(TimerId::Game);
             d.activeLane = s.ActiveLane;
             d.missCount = s.MissCount;
@@ -115,8 +110,8 @@ public:
         if (measuring_)
             ++events_;
         if (d.gameTickCandidate)
-            recordIfGameTick(receiver, d);
-        const TimerBank& bank = form_.timers();
+            recordIfGameTick(d);
+        const TimerBank& bank = sim_.timers();
         if (!bank.enabled(TimerId::Game) || bank.interval(TimerId::Game) != intervalAfterTick_)
             countBroken_ = true;
         if (scenario_ == Scenario::Game && isDeviceTimerEvent(receiver, event))
@@ -125,7 +120,7 @@ public:
 
     void report() const
     {
-        const DeviceState& s = form_.state();
+        const DeviceState& s = sim_.state();
         bench::report("main_to_first_paint_ms", firstPaintMs_);
         bench::report("first_paint_clock_s", firstPaintClock_);
         bench::report("cpu_percent", cpu_.percent());
@@ -139,16 +134,14 @@ public:
             bench::report("unconfirmed_candidates", static_cast<double>(unconfirmed_));
             bench::report("score", s.Score);
             bench::report("misses", s.MissCount);
-            bench::report("final_interval_ms", form_.timers().interval(TimerId::Game));
+            bench::report("final_interval_ms", sim_.timers().interval(TimerId::Game));
         }
     }
 
 private:
     bool isDeviceTimerEvent(const QObject* receiver, const QEvent* event) const
     {
-        // The device's timers are members of its timer host, so they lie inside it.
-        const auto* at = reinterpret_cast<const char*>(receiver);
-        return event->type() == QEvent::Timer && at >= deviceTimersBegin_ && at < deviceTimersEnd_;
+        return event->type() == QEvent::Timer && receiver == &sim_.alarm().timer();
     }
 
     void startScenario()
@@ -157,21 +150,20 @@ private:
         // tick) ends the run with a failure instead of hanging it.
         QTimer::singleShot(20000, &form_, [this] {
             if (!measuring_) {
-                std::fprintf(stderr, "bench_window: the scenario never began (device mode %d)\n", form_.state().DeviceMode);
+                std::fprintf(stderr, "bench_window: the scenario never began (device mode %d)\n", sim_.state().DeviceMode);
                 QCoreApplication::exit(1);
             }
         });
-        Device& device = form_.device();
-        device.Inp_time_down();  // the all-segments test gives way to the time face
-        device.Inp_time_up();
+        sim_.press(DeviceButton::Time);  // the all-segments test gives way to the time face
+        sim_.release(DeviceButton::Time);
         if (scenario_ == Scenario::Time) {
             QTimer::singleShot(1000, &form_, [this] { beginMeasuring(); });
             return;
         }
         QTimer::singleShot(500, &form_, [this] {
             awaitingFirstTick_ = true;
-            form_.device().Inp_game_a_down();
-            form_.device().Inp_game_a_up();
+            sim_.press(DeviceButton::GameA);
+            sim_.release(DeviceButton::GameA);
         });
     }
 
@@ -183,19 +175,18 @@ private:
         QTimer::singleShot(static_cast<int>(seconds_ * 1000), Qt::PreciseTimer, &form_, [] { QCoreApplication::quit(); });
     }
 
-    void recordIfGameTick(QObject* receiver, const Dispatch& d)
+    void recordIfGameTick(const Dispatch& d)
     {
-        const DeviceState& s = form_.state();
+        const DeviceState& s = sim_.state();
         if (s.ActiveLane == d.activeLane && s.MissCount == d.missCount) {
             ++unconfirmed_;
             return;
         }
-        gameTimer_ = static_cast<const QTimer*>(receiver);
         if (!measuring_)
             beginMeasuring();
         handlerUs_.push_back(millisBetween(d.at, Steady::now()) * 1000.0);
         ticks_.tick(d.at, d.interval, !countBroken_ && d.interval == intervalAfterTick_);
-        const TimerBank& bank = form_.timers();
+        const TimerBank& bank = sim_.timers();
         intervalAfterTick_ = bank.interval(TimerId::Game);
         countBroken_ = !bank.enabled(TimerId::Game) || intervalAfterTick_ != d.interval;
     }
@@ -204,27 +195,25 @@ private:
     // settles it. Two presses reach any lane; a press that moves nothing stops it.
     void play()
     {
-        DeviceState& s = form_.state();
+        DeviceState& s = sim_.state();
         if (!s.HeroControl || (s.DeviceMode != 8 && s.DeviceMode != 9))
             return;
-        Device& device = form_.device();
         for (int lane = 1; lane <= 3; ++lane) {
             if (s.ItemField[static_cast<std::size_t>(lane)][6] != 1)
                 continue;
             for (int press = 0; press < 2 && s.HeroControl && s.HeroPos != lane; ++press) {
-                const bool right = s.HeroPos < lane;
-                (device.*(right ? &Device::Inp_right_down : &Device::Inp_left_down))();
-                (device.*(right ? &Device::Inp_right_up : &Device::Inp_left_up))();
+                const DeviceButton side = s.HeroPos < lane ? DeviceButton::Right : DeviceButton::Left;
+                sim_.press(side);
+                sim_.release(side);
             }
         }
     }
 
+    Simulator& sim_;
     TForm1& form_;
     const Scenario scenario_;
     const double seconds_;
     const Steady::time_point entry_;
-    const char* deviceTimersBegin_ = nullptr;
-    const char* deviceTimersEnd_ = nullptr;
 
     double firstPaintMs_ = -1;
     double firstPaintClock_ = 0;
@@ -233,7 +222,6 @@ private:
     CpuMeter cpu_;
     long events_ = 0;
 
-    const QTimer* gameTimer_ = nullptr;
     TickRecorder ticks_;
     unsigned intervalAfterTick_ = 0;
     bool countBroken_ = true;
@@ -272,26 +260,32 @@ int main(int argc, char* argv[])
     QDir::setCurrent(appDir);
     step("start_application_ms");
 
-    TForm1 form1(QDir(appDir).filePath(QStringLiteral("Config.ini")));
+    Simulator simulator;
+    TForm1 form1(simulator, QDir(appDir).filePath(QStringLiteral("Config.ini")));
+    simulator.loadStoredChoices();
+    form1.applyButtonHints(UpdateButtonHints(simulator.bindings()));
     step("start_main_window_ms");
     TAboutForm about;
     step("start_about_ms");
-    TKeysForm keys(form1.bindings(), form1.store(), &form1,
+    TKeysForm keys(simulator.bindings(), simulator.store(), &form1,
                    [&form1](const ButtonHints& hints) { form1.applyButtonHints(hints); });
     step("start_keys_ms");
     TManualForm manual(form1.configPath());
     step("start_manual_ms");
     form1.attachWindows(&about, &keys, &manual);
-    TSplashForm splash(form1);
+    TSplashForm splash(simulator, [&form1](bool splashTicked) {
+        form1.setSplashMenuTick(splashTicked);
+        form1.showPlaced();
+    });
     step("start_splash_ms");
     form1.setSplashTickSource([&splash] { return splash.splashTicked(); });
     form1.setSplashShower([&splash] { splash.showAgain(); });
     // The start dialog's Play ends by switching the device on (mode 0, whose
     // all-segments test arms Timer_Startup).
     const double deviceOnMs = millisBetween(entry, Steady::now());
-    const bool switchedOn = form1.state().DeviceMode == 0 && form1.timers().enabled(TimerId::Startup);
+    const bool switchedOn = simulator.state().DeviceMode == 0 && simulator.timers().enabled(TimerId::Startup);
 
-    WindowBench bench(form1, scenario, seconds, entry);
+    WindowBench bench(simulator, form1, scenario, seconds, entry);
     app.setWatch(&bench);
     form1.show();
     form1.activateWindow();

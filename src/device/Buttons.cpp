@@ -4,7 +4,37 @@
 
 #include "device/Device.h"
 
+#include <array>
+
 namespace quibbler {
+
+namespace {
+
+struct ButtonOps {
+    DeviceButton button;
+    void (Device::*down)();
+    void (Device::*up)();
+};
+constexpr std::array<ButtonOps, 5> kButtonOps{{
+    {DeviceButton::GameA, &Device::Inp_game_a_down, &Device::Inp_game_a_up},
+    {DeviceButton::GameB, &Device::Inp_game_b_down, &Device::Inp_game_b_up},
+    {DeviceButton::Time, &Device::Inp_time_down, &Device::Inp_time_up},
+    {DeviceButton::Left, &Device::Inp_left_down, &Device::Inp_left_up},
+    {DeviceButton::Right, &Device::Inp_right_down, &Device::Inp_right_up},
+}};
+
+const ButtonOps& opsOf(DeviceButton button) { return kButtonOps[static_cast<std::size_t>(button)]; }
+static_assert([] {
+    for (std::size_t i = 0; i < kButtonOps.size(); ++i)
+        if (kButtonOps[i].button != kDeviceButtons[i])
+            return false;
+    return true;
+}(), "kButtonOps is in button order");
+
+} // namespace
+
+void Device::press(DeviceButton button) { (this->*opsOf(button).down)(); }
+void Device::release(DeviceButton button) { (this->*opsOf(button).up)(); }
 
 void Device::gameDown(bool& latch, Id pressed, int readyMode)
 {

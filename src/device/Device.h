@@ -4,6 +4,7 @@
 // nine timers; it draws through the panel's operations and reaches the clock, the
 // coin, the sound and the settings store through small interfaces.
 
+#include "device/DeviceButton.h"
 #include "device/DeviceState.h"
 #include "device/Edges.h"
 #include "device/Timers.h"
@@ -51,6 +52,9 @@ public:
     void Inp_left_up();
     void Inp_right_down();
     void Inp_right_up();
+    // The same operations by button.
+    void press(DeviceButton button);
+    void release(DeviceButton button);
 
     // Timer handlers
     void Timer_BonusTimer();
@@ -62,6 +66,9 @@ public:
     void Timer_GotTimer();
     void Timer_RepriseTimer();
     void Timer_StartupTimer();
+
+    // The high-score reset: both scores 0, in the state and in the store.
+    void resetHighScores();
 
     // Plays an effect when both the driver and the device's own switch allow it.
     void Snd_Play(SoundSample sample);

@@ -97,4 +97,13 @@ void Device::Timer_Game_OverTimer()
     ++s_.MissStep;
 }
 
+// Beside the game over's write: the reset stores 0 whatever the store holds.
+void Device::resetHighScores()
+{
+    s_.HiScoreA = 0;
+    settings_.writeInteger(setting::kHiScore1, 0);
+    s_.HiScoreB = 0;
+    settings_.writeInteger(setting::kHiScore2, 0);
+}
+
 } // namespace quibbler

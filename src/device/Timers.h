@@ -2,8 +2,9 @@
 // The nine device timers and the rules every host must keep for them:
 // setting Enabled or Interval to the value it has changes nothing; a new interval
 // restarts an enabled timer's count; enabling starts a full interval; a disabled
-// timer never calls its handler. A host (Qt, or virtual time in tests) only
-// supplies start and stop of the count and calls tick() when one falls due.
+// timer never calls its handler. A scheduler (VirtualTimers, advanced by hand in
+// tests and by the real-time pump in the program) only supplies start and stop of
+// the count and calls tick() when one falls due.
 
 #include <array>
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "device/VirtualTimers.h"
 
+#include <algorithm>
+
 namespace quibbler {
 
 void VirtualTimers::startCount(TimerId id, unsigned interval)
@@ -34,13 +36,17 @@ std::optional<std::uint64_t> VirtualTimers::nextDue() const
     return std::nullopt;
 }
 
-void VirtualTimers::fire(TimerId id)
+// `late`: the time the host got here, past the tick's due time; 0 when on time.
+void VirtualTimers::fire(TimerId id, std::uint64_t late)
 {
     Count& c = counts_[static_cast<std::size_t>(id)];
-    now_ = c.due;
+    now_ = std::max(c.due, late);
     // The next tick of a periodic timer is one interval after this one; the handler
-    // may replace that by changing the interval or stopping the timer.
+    // may replace that by changing the interval or stopping the timer. Ticks missed
+    // while the host was late are not stored up: the next one is still to come.
     c.due += interval(id);
+    if (c.due <= now_)
+        c.due = now_ + interval(id);
     c.order = ++sequence_;
     tick(id);
 }
@@ -51,6 +57,17 @@ void VirtualTimers::advanceTo(std::uint64_t time)
         if (counts_[static_cast<std::size_t>(*id)].due > time)
             break;
         fire(*id);
+    }
+    if (time > now_)
+        now_ = time;
+}
+
+void VirtualTimers::catchUpTo(std::uint64_t time)
+{
+    while (auto id = earliest()) {
+        if (counts_[static_cast<std::size_t>(*id)].due > time)
+            break;
+        fire(*id, time);
     }
     if (time > now_)
         now_ = time;

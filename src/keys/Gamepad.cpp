@@ -163,7 +163,7 @@ void Gamepad::closeController(int instance)
 void Gamepad::deliver(const std::optional<PadChange>& change)
 {
     if (change && deliver_)
-        deliver_(change->binding, change->down);
+        deliver_(change->button, change->down);
 }
 
 } // namespace quibbler

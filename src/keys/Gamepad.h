@@ -32,8 +32,8 @@ class Gamepad final : public QObject {
     Q_OBJECT
 
 public:
-    // Called with the binding (1..5) and whether it went down or up.
-    using Deliver = std::function<void(int binding, bool down)>;
+    // Called with the device button and whether it went down or up.
+    using Deliver = std::function<void(DeviceButton button, bool down)>;
 
     explicit Gamepad(Deliver deliver, QObject* parent = nullptr);
     ~Gamepad() override;

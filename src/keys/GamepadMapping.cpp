@@ -11,47 +11,47 @@ namespace {
 
 struct PadBinding {
     PadInput input;
-    int binding;
+    DeviceButton button;
 };
 
 constexpr std::array<PadBinding, 10> kPadBindings{{
-    {padButton(SDL_CONTROLLER_BUTTON_A), 1},
-    {padButton(SDL_CONTROLLER_BUTTON_START), 1},
-    {padButton(SDL_CONTROLLER_BUTTON_B), 2},
-    {padButton(SDL_CONTROLLER_BUTTON_X), 3},
-    {padButton(SDL_CONTROLLER_BUTTON_Y), 3},
-    {padButton(SDL_CONTROLLER_BUTTON_BACK), 3},
-    {padButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT), 4},
-    {PadInput::StickLeft, 4},
-    {padButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), 5},
-    {PadInput::StickRight, 5},
+    {padButton(SDL_CONTROLLER_BUTTON_A), DeviceButton::GameA},
+    {padButton(SDL_CONTROLLER_BUTTON_START), DeviceButton::GameA},
+    {padButton(SDL_CONTROLLER_BUTTON_B), DeviceButton::GameB},
+    {padButton(SDL_CONTROLLER_BUTTON_X), DeviceButton::Time},
+    {padButton(SDL_CONTROLLER_BUTTON_Y), DeviceButton::Time},
+    {padButton(SDL_CONTROLLER_BUTTON_BACK), DeviceButton::Time},
+    {padButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT), DeviceButton::Left},
+    {PadInput::StickLeft, DeviceButton::Left},
+    {padButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), DeviceButton::Right},
+    {PadInput::StickRight, DeviceButton::Right},
 }};
 
 } // namespace
 
-int bindingOfPadInput(PadInput input)
+std::optional<DeviceButton> buttonOfPadInput(PadInput input)
 {
     for (const PadBinding& b : kPadBindings)
         if (b.input == input)
-            return b.binding;
-    return 0;
+            return b.button;
+    return std::nullopt;
 }
 
-bool GamepadHold::holds(int binding) const
+bool GamepadHold::holds(DeviceButton button) const
 {
     return std::any_of(held_.begin(), held_.end(),
-                       [binding](const auto& h) { return bindingOfPadInput(h.second) == binding; });
+                       [button](const auto& h) { return buttonOfPadInput(h.second) == button; });
 }
 
 std::optional<PadChange> GamepadHold::press(int controller, PadInput input)
 {
-    const int binding = bindingOfPadInput(input);
+    const std::optional<DeviceButton> button = buttonOfPadInput(input);
     const std::pair<int, PadInput> source{controller, input};
-    if (binding == 0 || std::find(held_.begin(), held_.end(), source) != held_.end())
+    if (!button || std::find(held_.begin(), held_.end(), source) != held_.end())
         return std::nullopt;
-    const bool first = !holds(binding);
+    const bool first = !holds(*button);
     held_.push_back(source);
-    return first ? std::optional<PadChange>(PadChange{binding, true}) : std::nullopt;
+    return first ? std::optional<PadChange>(PadChange{*button, true}) : std::nullopt;
 }
 
 std::optional<PadChange> GamepadHold::release(int controller, PadInput input)
@@ -59,9 +59,9 @@ std::optional<PadChange> GamepadHold::release(int controller, PadInput input)
     const auto it = std::find(held_.begin(), held_.end(), std::pair<int, PadInput>{controller, input});
     if (it == held_.end())
         return std::nullopt;
-    const int binding = bindingOfPadInput(input);
+    const DeviceButton button = *buttonOfPadInput(input);  // only inputs that work a button are held
     held_.erase(it);
-    return holds(binding) ? std::nullopt : std::optional<PadChange>(PadChange{binding, false});
+    return holds(button) ? std::nullopt : std::optional<PadChange>(PadChange{button, false});
 }
 
 std::vector<PadChange> GamepadHold::stick(int controller, int x)

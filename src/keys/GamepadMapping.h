@@ -10,7 +10,8 @@
 //   left and top face buttons (X, Y), Back   Time
 //   D-pad left, left stick pushed left       Left
 //   D-pad right, left stick pushed right     Right
-// Bindings are numbered as the keyboard's: 1 Game A, 2 Game B, 3 Time, 4 Left, 5 Right.
+
+#include "device/DeviceButton.h"
 
 #include <optional>
 #include <utility>
@@ -25,11 +26,11 @@ enum class PadInput : int {
 };
 constexpr PadInput padButton(int button) { return static_cast<PadInput>(button); }
 
-// The binding a controller input works, or 0 for an input that works none.
-int bindingOfPadInput(PadInput input);
+// The button a controller input works; none for an input that works none.
+std::optional<DeviceButton> buttonOfPadInput(PadInput input);
 
 struct PadChange {
-    int binding;  // 1..5
+    DeviceButton button;
     bool down;
     friend bool operator==(const PadChange&, const PadChange&) = default;
 };
@@ -49,10 +50,10 @@ public:
     // The controller went away: every button it held is released.
     std::vector<PadChange> unplug(int controller);
 
-    bool holds(int binding) const;
+    bool holds(DeviceButton button) const;
 
 private:
-    std::vector<std::pair<int, PadInput>> held_;  // inputs down that work a binding
+    std::vector<std::pair<int, PadInput>> held_;  // inputs down that work a button
 };
 
 } // namespace quibbler

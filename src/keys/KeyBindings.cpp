@@ -39,15 +39,15 @@ KeyBindings loadKeyBindings(Settings& store)
     return bindings;
 }
 
-int bindingFor(std::uint16_t code, const KeyBindings& bindings)
+std::optional<DeviceButton> buttonFor(std::uint16_t code, const KeyBindings& bindings)
 {
     if (code == 0)
-        return 0;
+        return std::nullopt;
     for (int n = 1; n <= kBindingCount; ++n) {
         if (bindings[n].code == code)
-            return n;
+            return kBindingButtons[static_cast<std::size_t>(n - 1)];
     }
-    return 0;
+    return std::nullopt;
 }
 
 } // namespace quibbler

@@ -3,8 +3,11 @@
 // Bindings count from 1, in the order a key press is matched: Game A, Game B, Time,
 // Left, Right. Binding n is stored in the settings value "Key" followed by n.
 
+#include "device/DeviceButton.h"
+
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace quibbler {
@@ -18,6 +21,10 @@ struct KeyBinding {
 };
 
 inline constexpr int kBindingCount = 5;
+
+// The button binding n works: [n - 1].
+inline constexpr std::array<DeviceButton, kBindingCount> kBindingButtons{
+    DeviceButton::GameA, DeviceButton::GameB, DeviceButton::Time, DeviceButton::Left, DeviceButton::Right};
 
 // Choice numbers of a first run: the keys "1", "2", "3" and the left and right arrows.
 inline constexpr std::array<std::int32_t, kBindingCount + 1> kDefaultChoices{0, 2, 3, 4, 39, 40};
@@ -45,7 +52,8 @@ KeyBindings loadKeyBindings(Settings& store);
 // Writes binding n's choice to its settings value and derives its code.
 void storeKeyBinding(int n, KeyBinding& binding, SettingsWriter& store);
 
-// The binding a key code works: the first in binding order whose code matches, or 0.
-int bindingFor(std::uint16_t code, const KeyBindings& bindings);
+// The button a key code works: the first binding in binding order whose code
+// matches; none for a code no binding has.
+std::optional<DeviceButton> buttonFor(std::uint16_t code, const KeyBindings& bindings);
 
 } // namespace quibbler

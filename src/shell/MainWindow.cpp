@@ -32,32 +32,32 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace quibbler {
 
 namespace {
 
-// The device button operations behind the five pictured buttons and the five bindings.
-struct ButtonOps {
+// The device buttons behind the five pictured buttons.
+struct PicturedButton {
     Id top;
-    void (Device::*down)();
-    void (Device::*up)();
+    DeviceButton button;
 };
-constexpr std::array<ButtonOps, 5> kButtons{{
-    {Id::btn_game_a_top, &Device::Inp_game_a_down, &Device::Inp_game_a_up},
-    {Id::btn_game_b_top, &Device::Inp_game_b_down, &Device::Inp_game_b_up},
-    {Id::btn_time_top, &Device::Inp_time_down, &Device::Inp_time_up},
-    {Id::btn_left_top, &Device::Inp_left_down, &Device::Inp_left_up},
-    {Id::btn_right_top, &Device::Inp_right_down, &Device::Inp_right_up},
+constexpr std::array<PicturedButton, 5> kPicturedButtons{{
+    {Id::btn_game_a_top, DeviceButton::GameA},
+    {Id::btn_game_b_top, DeviceButton::GameB},
+    {Id::btn_time_top, DeviceButton::Time},
+    {Id::btn_left_top, DeviceButton::Left},
+    {Id::btn_right_top, DeviceButton::Right},
 }};
 
-const ButtonOps* buttonOf(Id id)
+std::optional<DeviceButton> buttonOf(Id id)
 {
-    for (const ButtonOps& b : kButtons)
+    for (const PicturedButton& b : kPicturedButtons)
         if (b.top == id)
-            return &b;
-    return nullptr;
+            return b.button;
+    return std::nullopt;
 }
 
 bool isDragHandle(Id id)
@@ -67,9 +67,6 @@ bool isDragHandle(Id id)
 
 // After the device is switched on, game controllers are looked for this much later.
 constexpr int kGamepadStartMs = 200;
-// After this long without a new effect the audio device closes, so that its thread
-// does not wake through a silence; the next effect opens it again.
-constexpr int kSoundRestMs = 3000;
 
 void openWithShell(const QString& relativeName)
 {
@@ -77,12 +74,6 @@ void openWithShell(const QString& relativeName)
 }
 
 } // namespace
-
-void TForm1::requestEnd()
-{
-    endRequested_ = true;
-    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-}
 
 struct TForm1::MenuRow {
     MenuItem item;
@@ -118,11 +109,7 @@ const std::array<TForm1::MenuRow, kGameMenuRows>& TForm1::menuRows()
          }},
         {MenuItem::pm_8_hiscore, "Reset Hiscores", {},
          [](TForm1& w) {
-             DeviceState& s = w.state();
-             s.HiScoreA = 0;
-             w.store_->writeInteger(setting::kHiScore1, 0);
-             s.HiScoreB = 0;
-             w.store_->writeInteger(setting::kHiScore2, 0);
+             w.sim_.resetHighScores();
              QApplication::beep();
          }},
         {MenuItem::pm_9_n2, nullptr, {}, nullptr},
@@ -131,57 +118,43 @@ const std::array<TForm1::MenuRow, kGameMenuRows>& TForm1::menuRows()
         {MenuItem::pm_11_splashscreen, "Display splash screen at startup", {},
          [](TForm1& w) {
              // A triggered checkable action has inverted its tick already.
-             w.store_->writeBool(setting::kSplashScreen, w.menuAction(MenuItem::pm_11_splashscreen)->isChecked());
+             w.sim_.store().writeBool(setting::kSplashScreen, w.menuAction(MenuItem::pm_11_splashscreen)->isChecked());
          }},
         {MenuItem::pm_13_n3, nullptr, {}, nullptr},
-        {MenuItem::pm_14_exit, "Exit", QKeySequence(Qt::Key_Escape), [](TForm1& w) { w.requestEnd(); }},
+        {MenuItem::pm_14_exit, "Exit", QKeySequence(Qt::Key_Escape), [](TForm1& w) { w.sim_.requestEnd(); }},
     }};
     return rows;
 }
 
-TForm1::TForm1(QString configPath) : configPath_(std::move(configPath))
+TForm1::TForm1(Simulator& simulator, QString configPath)
+    : sim_(simulator), panel_(simulator.panel()), configPath_(std::move(configPath))
 {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     buildContextMenu();
-    soundRest_.setSingleShot(true);
-    soundRest_.setInterval(kSoundRestMs);
-    connect(&soundRest_, &QTimer::timeout, this, [this] {
-        if (!sound_.rest())
-            soundRest_.start();  // still sounding: another while
-    });
-    sound_.setWakeListener([this] { soundRest_.start(); });
 
-    // FormCreate, in its order.
+    // FormCreate, in its order. The simulator has opened the store and filled the
+    // segment tables (steps 3 and 4); it reads the bindings and the high scores
+    // (steps 8-10, 14-16) once this window exists (loadStoredChoices).
     setWindowTitle(identity::kTitle);                                                  // 1
     moveOffScreen();                                                                   // 2
-    // The device keeps a reference to the store for its high scores, so the store
-    // (step 4) is opened just before the device fills its segment tables (step 3);
-    // neither reads or draws anything.
-    store_ = std::make_unique<SettingsStore>();                                        // 4
+    SettingsStore& store = sim_.store();
     note_ = std::make_unique<SettingsNote>(this);
-    store_->setFailureListener([this](const QString& reason) { note_->tell(reason, store_->location()); });
-    device_ = std::make_unique<Device>(panel_, DeviceEdges{timers_, clock_, random_, sound_, *store_});  // 3
+    store.setFailureListener([this, &store](const QString& reason) { note_->tell(reason, store.location()); });
     panel_.setChangeListener([this](const Box& box) { panelChanged(box); });
     DeviceState& s = state();
-    s.IsFullscreen = store_->readBool(setting::kFullscreenMode, true);                         // 5
+    s.IsFullscreen = store.readBool(setting::kFullscreenMode, true);                           // 5
     menuAction(MenuItem::pm_10_fullscreen)->setChecked(s.IsFullscreen);
     // The zoom asked for last; absent, or not one of the steps: the device's own size.
-    const int zoom = store_->readInteger(setting::kZoom, 100);
+    const int zoom = store.readInteger(setting::kZoom, 100);
     zoomAsked_ = isZoomStep(zoom) ? zoom : 100;
     gameMenu_ = std::make_unique<GameMenu>(*this, panel_, s.GameMenuOpen);
     loadSkin();                                                                        // 6
     s.GameMenuOpen = false;                                                            // 7
-    bindings_ = loadKeyBindings(*store_);                                              // 8-10
-    applyButtonHints(UpdateButtonHints(bindings_));                                    // 11
     gameMenu_->setItems(actions_);                                                     // 12
     // 13: the window paints from its own frame buffer, so nothing flickers.
-    s.HiScoreA = store_->readInteger(setting::kHiScore1, s.HiScoreA);                          // 14
-    s.HiScoreB = store_->readInteger(setting::kHiScore2, s.HiScoreB);
-    s.TimeLeftRightLatch = s.GameALatch = s.GameBLatch = s.HeroControl = false;        // 15
-    random_.seedFromClock();                                                           // 16
 }
 
 TForm1::~TForm1()
@@ -274,7 +247,7 @@ void TForm1::loadSkin()
     applyWindowLook();
     if (outcome.configMissing) {
         QMessageBox::critical(nullptr, QStringLiteral("Error"), kConfigMissingMessage);
-        requestEnd();
+        sim_.requestEnd();
         return;
     }
     if (!outcome.problems.isEmpty()) {
@@ -420,9 +393,9 @@ bool TForm1::paintFrameArea(const QRect& area)
 // --- Zoom ---------------------------------------------------------------------
 // The face keeps its own coordinates; the zoom in force maps them to the window.
 
-bool TForm1::zoomsWindow() const { return !device_->state().IsFullscreen && zoom_.percent != 100; }
+bool TForm1::zoomsWindow() const { return !state().IsFullscreen && zoom_.percent != 100; }
 
-FaceLayout TForm1::frameLayout() const { return device_->state().IsFullscreen ? zoom_.layout : FaceLayout{}; }
+FaceLayout TForm1::frameLayout() const { return state().IsFullscreen ? zoom_.layout : FaceLayout{}; }
 
 // The frame pixels a change of these face boxes touches: fullscreen and zoomed, the
 // frame is the window, and a box may belong to the device area or the game menu.
@@ -462,7 +435,7 @@ bool TForm1::setZoom(int percent)
         return false;
     if (percent != zoomAsked_) {
         zoomAsked_ = percent;
-        store_->writeInteger(setting::kZoom, percent);
+        sim_.store().writeInteger(setting::kZoom, percent);
     }
     if (zoom->percent == zoom_.percent)
         return true;
@@ -570,7 +543,7 @@ void TForm1::SwitchPresentation()
     s.IsFullscreen = !s.IsFullscreen;
     menuAction(MenuItem::pm_10_fullscreen)->setChecked(s.IsFullscreen);
     gameMenu_->close();
-    store_->writeBool(setting::kFullscreenMode, s.IsFullscreen);
+    sim_.store().writeBool(setting::kFullscreenMode, s.IsFullscreen);
     moveOffScreen();
     loadSkin();
     PlaceMainWindow();
@@ -602,9 +575,9 @@ void TForm1::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event);
 
 void TForm1::press(Id id, const QMouseEvent& event)
 {
-    if (const ButtonOps* b = buttonOf(id)) {
+    if (const auto button = buttonOf(id)) {
         if (event.button() == Qt::LeftButton)
-            (device_.get()->*(b->down))();
+            sim_.press(*button);
         return;
     }
     if (isDragHandle(id))
@@ -634,8 +607,8 @@ void TForm1::mouseReleaseEvent(QMouseEvent* event)
         return;
     const Id pressed = captured_;
     captured_ = Id::None;
-    if (const ButtonOps* b = buttonOf(pressed)) {
-        (device_.get()->*(b->up))();
+    if (const auto button = buttonOf(pressed)) {
+        sim_.release(*button);
         return;
     }
     const QPoint at = event->position().toPoint();
@@ -662,7 +635,7 @@ void TForm1::btn_game_menu_topClick() { gameMenu_->btn_game_menu_topClick(); }
 void TForm1::openContextMenu(const QPoint& globalPos)
 {
     const bool fallback = splashTick_ ? splashTick_() : true;
-    setSplashMenuTick(store_->readBool(setting::kSplashScreen, fallback));
+    setSplashMenuTick(sim_.store().readBool(setting::kSplashScreen, fallback));
     if (state().IsFullscreen && state().GameMenuOpen)
         gameMenu_->close();
     pm_0_menu.popup(globalPos);
@@ -673,9 +646,8 @@ void TForm1::keyPressEvent(QKeyEvent* event)
     if (zoomKey(*event))
         return;
     // An auto-repeated press is a key-down like any other: the latches absorb it.
-    const int n = bindingFor(virtualKeyOf(*event), bindings_);
-    if (n >= 1 && n <= 5)
-        (device_.get()->*(kButtons[static_cast<std::size_t>(n - 1)].down))();
+    if (const auto button = buttonFor(virtualKeyOf(*event), sim_.bindings()))
+        sim_.press(*button);
     QWidget::keyPressEvent(event);
 }
 
@@ -684,28 +656,27 @@ void TForm1::keyReleaseEvent(QKeyEvent* event)
     // X11 repeats a held key as release+press pairs: only the real release counts.
     if (event->isAutoRepeat() || zoomKey(*event))
         return;
-    const int n = bindingFor(virtualKeyOf(*event), bindings_);
-    if (n >= 1 && n <= 5)
-        (device_.get()->*(kButtons[static_cast<std::size_t>(n - 1)].up))();
+    if (const auto button = buttonFor(virtualKeyOf(*event), sim_.bindings()))
+        sim_.release(*button);
     QWidget::keyReleaseEvent(event);
 }
 
 // A controller's buttons work the device as the bound keys do; while the key dialog
 // holds the window's input, only releases get through.
-void TForm1::gamepadButton(int binding, bool down)
+void TForm1::gamepadButton(DeviceButton button, bool down)
 {
-    if (binding < 1 || binding > 5 || (down && !isEnabled()))
-        return;
-    const ButtonOps& b = kButtons[static_cast<std::size_t>(binding - 1)];
-    (device_.get()->*(down ? b.down : b.up))();
+    if (!down)
+        sim_.release(button);
+    else if (isEnabled())
+        sim_.press(button);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    sound_.Snd_Close();
-    store_->close();
+    sim_.sound().Snd_Close();
+    sim_.store().close();
     event->accept();
-    requestEnd();
+    sim_.requestEnd();
 }
 
 bool TForm1::event(QEvent* event)

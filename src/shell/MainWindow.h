@@ -1,21 +1,16 @@
 #pragma once
-// TForm1, the main window: the face of the simulated device. It hosts the device
-// core, paints the panel, turns mouse presses on the pictured buttons and the
-// bound keys into device button operations, drags the windowed presentation,
-// switches presentations, and carries the context menu and the fullscreen game menu.
+// TForm1, the main window: the face of the simulated device over the Simulator,
+// which owns the machine. It paints the panel, turns mouse presses on the pictured
+// buttons, the bound keys and game controllers into device button presses, drags
+// the windowed presentation, switches presentations, and carries the context menu
+// and the fullscreen game menu.
 
-#include "device/Device.h"
 #include "keys/ButtonHints.h"
 #include "keys/Gamepad.h"
-#include "keys/KeyBindings.h"
-#include "panel/Panel.h"
-#include "shell/QtTimers.h"
-#include "shell/SettingsStore.h"
-#include "shell/SystemEdges.h"
+#include "shell/Simulator.h"
 #include "skin/GameMenu.h"
 #include "skin/SkinLoader.h"
 #include "skin/WindowZoom.h"
-#include "sound/SoundSystem.h"
 
 #include <QImage>
 #include <QMenu>
@@ -49,7 +44,8 @@ class TForm1 final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TForm1(QString configPath);
+    // Reads the presentation and the zoom, loads the skin; off the screen, dark.
+    TForm1(Simulator& simulator, QString configPath);
     ~TForm1() override;
 
     // The windows the commands open, created after this one.
@@ -59,13 +55,6 @@ public:
     // Shown at the main window's first activation while the start dialog is pending.
     void setSplashShower(std::function<void()> show) { showSplash_ = std::move(show); }
 
-    Device& device() { return *device_; }
-    DeviceState& state() { return device_->state(); }
-    SettingsStore& store() { return *store_; }
-    SoundSystem& sound() { return sound_; }
-    const Panel& panel() const { return panel_; }
-    const TimerBank& timers() const { return timers_; }
-    KeyBindings& bindings() { return bindings_; }
     const QString& configPath() const { return configPath_; }
 
     void PlaceMainWindow();
@@ -87,12 +76,6 @@ public:
     int zoom() const { return zoom_.percent; }
     bool setZoom(int percent);
     Gamepad& gamepad() { return gamepad_; }
-
-    // Asks the application to end as soon as its event loop runs; main() also
-    // looks at endRequested() before it enters the loop, since a request made
-    // while a message box ran its own loop is gone by then.
-    void requestEnd();
-    bool endRequested() const { return endRequested_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -126,7 +109,9 @@ private:
     QPoint handlePosition(Id handle, QPointF globalPos) const;
     QSize screenSize() const;
     void moveOffScreen();
-    void gamepadButton(int binding, bool down);
+    void gamepadButton(DeviceButton button, bool down);
+    DeviceState& state() { return sim_.state(); }
+    const DeviceState& state() const { return sim_.state(); }
     bool zoomKey(const QKeyEvent& event);
     Id hitAt(QPoint windowPos) const;
     bool zoomsWindow() const;
@@ -134,21 +119,12 @@ private:
     QRegion frameRegion(const QRegion& face) const;
     QRegion showZoomed(const QRegion& frame);
 
+    Simulator& sim_;
+    Panel& panel_;
     const QString configPath_;
-    Panel panel_;
-    QtTimers timers_;
-    SystemClock clock_;
-    SeededRandom random_;
-    SoundSystem sound_;
     std::unique_ptr<SettingsNote> note_;  // a window of its own, told by the store
-    std::unique_ptr<SettingsStore> store_;
-    std::unique_ptr<Device> device_;
-    KeyBindings bindings_;
     WindowLook look_;
     std::array<QString, kComponentCount> hints_;
-
-    // The audio device rests once no effect has started for a while.
-    QTimer soundRest_;
 
     // The context menu's rows: caption, shortcut and command of each item.
     struct MenuRow;
@@ -182,10 +158,9 @@ private:
     std::vector<QRgb> keyRowsBefore_;
     QRegion pending_;
     bool flushQueued_ = false;
-    bool endRequested_ = false;
 
     // Game controllers, read from the moment the device is switched on.
-    Gamepad gamepad_{[this](int binding, bool down) { gamepadButton(binding, down); }};
+    Gamepad gamepad_{[this](DeviceButton button, bool down) { gamepadButton(button, down); }};
 
     bool iconPending_ = true;  // the windows' icon is given once the face is on the screen
 

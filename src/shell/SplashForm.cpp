@@ -6,7 +6,7 @@
 #include "base/SettingNames.h"
 #include "keys/KeyboardInput.h"
 #include "keys/VirtualKeys.h"
-#include "shell/MainWindow.h"
+#include "shell/Simulator.h"
 #include "skin/Presentation.h"
 #include "windows/BuiltInArt.h"
 #include "windows/ClickableLabel.h"
@@ -67,8 +67,10 @@ Label* pictureButton(QWidget* parent, QRect box, Qt::CursorShape cursor)
 
 } // namespace
 
-TSplashForm::TSplashForm(TForm1& main)
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), main_(main)
+TSplashForm::TSplashForm(Simulator& simulator, ShowDevice showDevice)
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , sim_(simulator)
+    , showDevice_(std::move(showDevice))
 {
     openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     setWindowTitle(QStringLiteral("About this game..."));
@@ -128,12 +130,12 @@ TSplashForm::TSplashForm(TForm1& main)
     connect(cb_sound, &QComboBox::currentIndexChanged, this, [this] { applyPlayButtonRule(); });
 
     // Creation: the stored choices, then either the automatic confirmation or the dialog.
-    const int mode = main_.store().readInteger(setting::kSoundMode, -1);
+    const int mode = sim_.store().readInteger(setting::kSoundMode, -1);
     cb_sound->setCurrentIndex(mode >= 0 && mode < static_cast<int>(kDrivers.size()) ? mode : -1);
-    chb_splashscreen->setChecked(main_.store().readBool(setting::kSplashScreen, true));
+    chb_splashscreen->setChecked(sim_.store().readBool(setting::kSplashScreen, true));
     if (cb_sound->currentIndex() >= 0 && !chb_splashscreen->isChecked()) {
         move(-width(), -height());
-        main_.state().SplashPending = false;
+        sim_.state().SplashPending = false;
         Play();
         return;
     }
@@ -172,24 +174,22 @@ void TSplashForm::Play()
     if (played_)
         return;
     played_ = true;
-    DeviceState& s = main_.state();
-    SettingsStore& store = main_.store();
+    SettingsStore& store = sim_.store();
     const int index = std::max(0, cb_sound->currentIndex());
     const Driver& driver = kDrivers[static_cast<std::size_t>(index)];
-    s.SoundEnabled = driver.outputType != 0;
     store.writeInteger(setting::kSoundMode, index);
-    if (s.SoundEnabled && !main_.sound().Snd_Init(driver.outputType)) {
+    if (!sim_.startSound(driver.outputType)) {
         QMessageBox::critical(nullptr, QStringLiteral("Error"),
                               QStringLiteral("Sound folder unproperly installed. Please reinstall the game."));
         store.writeInteger(setting::kSoundMode, -1);
         store.writeBool(setting::kSplashScreen, true);
-        main_.requestEnd();
+        sim_.requestEnd();
         return;
     }
     store.writeBool(setting::kSplashScreen, chb_splashscreen->isChecked());
-    main_.setSplashMenuTick(chb_splashscreen->isChecked());
-    main_.showPlaced();
-    main_.device().enterMode(mode::kAllSegments);
+    if (showDevice_)
+        showDevice_(chb_splashscreen->isChecked());
+    sim_.switchOn();
     cb_sound->hidePopup();
     hide();
 }
@@ -214,7 +214,7 @@ bool TSplashForm::handleKey(const QKeyEvent& event)
         return true;
     }
     if (code == vk::kEscape) {
-        main_.requestEnd();
+        sim_.requestEnd();
         return true;
     }
     return false;
@@ -252,7 +252,7 @@ void TSplashForm::closeEvent(QCloseEvent* event)
 {
     event->accept();
     if (!played_)
-        main_.requestEnd();
+        sim_.requestEnd();
 }
 
 void TSplashForm::paintEvent(QPaintEvent*)

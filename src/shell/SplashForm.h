@@ -16,13 +16,17 @@ class QUrl;
 namespace quibbler {
 
 class ClickableLabel;
-class TForm1;
+class Simulator;
 
 class TSplashForm final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TSplashForm(TForm1& main);
+    // Play brings the device's face on the screen through `showDevice`, told whether
+    // the start dialog stays switched on; then the device is switched on.
+    using ShowDevice = std::function<void(bool splashTicked)>;
+
+    TSplashForm(Simulator& simulator, ShowDevice showDevice);
 
     bool splashTicked() const;
     bool playEnabled() const;
@@ -47,7 +51,8 @@ private:
     void applyPlayButtonRule();
     bool handleKey(const QKeyEvent& event);
 
-    TForm1& main_;
+    Simulator& sim_;
+    ShowDevice showDevice_;
     QComboBox* cb_sound = nullptr;
     QCheckBox* chb_splashscreen = nullptr;
     ClickableLabel* btn_play = nullptr;

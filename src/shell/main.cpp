@@ -1,9 +1,11 @@
 // Quibbler (Orvane, Brisko) Simulator: the application's start.
 //
-// The windows are created in a fixed order, each using what the ones before it
-// set up: the main window (settings store, skin, key bindings, high scores), the
-// about window, the key settings dialog, the manual viewer (its pages) and last
-// the start dialog, which may switch the device on at once.
+// The simulator (the machine: device, scheduler, clock, coin, sound, settings
+// store, key bindings) comes first; the windows over it are created in a fixed
+// order, each using what the ones before it set up: the main window (presentation,
+// skin; then the simulator reads the key bindings and high scores), the about
+// window, the key settings dialog, the manual viewer (its pages) and last the start
+// dialog, which may switch the device on at once.
 
 #include "keys/KeysForm.h"
 #include "shell/CommandLine.h"
@@ -11,6 +13,7 @@
 #include "shell/DesktopPlatform.h"
 #include "shell/EndSignals.h"
 #include "shell/MainWindow.h"
+#include "shell/Simulator.h"
 #include "shell/SingleInstance.h"
 #include "shell/SplashForm.h"
 #include "windows/AboutForm.h"
@@ -74,9 +77,12 @@ int main(int argc, char* argv[])
         ? findDataFolder(QDir::currentPath(), QCoreApplication::applicationDirPath())
         : dataFolderOf(request.configFile);
     QDir::setCurrent(data.folder);
-    TForm1 form1(data.configPath);
+    Simulator simulator;
+    TForm1 form1(simulator, data.configPath);
+    simulator.loadStoredChoices();
+    form1.applyButtonHints(UpdateButtonHints(simulator.bindings()));
     TAboutForm about;
-    TKeysForm keys(form1.bindings(), form1.store(), &form1,
+    TKeysForm keys(simulator.bindings(), simulator.store(), &form1,
                    [&form1](const ButtonHints& hints) { form1.applyButtonHints(hints); });
     TManualForm manual(form1.configPath());
     if (!manual.loadProblems().isEmpty())
@@ -84,7 +90,10 @@ int main(int argc, char* argv[])
                              QStringLiteral("Some pages of the manual could not be read; they show a red square.\n\n") +
                                  manual.loadProblems().join(QLatin1Char('\n')));
     form1.attachWindows(&about, &keys, &manual);
-    TSplashForm splash(form1);
+    TSplashForm splash(simulator, [&form1](bool splashTicked) {
+        form1.setSplashMenuTick(splashTicked);
+        form1.showPlaced();
+    });
     form1.setSplashTickSource([&splash] { return splash.splashTicked(); });
     form1.setSplashShower([&splash] { splash.showAgain(); });
     endSignals.setCloser([&form1] { form1.close(); });
@@ -95,7 +104,7 @@ int main(int argc, char* argv[])
     // The main window comes on the screen with Play (at once when the start dialog
     // confirmed itself). An end asked for by now (a fatal start-up error, whose
     // message box ran an event loop of its own) ends the program here.
-    if (form1.endRequested())
+    if (simulator.endRequested())
         return 0;
     if (endSignals.exitCode() != 0)
         return endSignals.exitCode();  // a signal came before the event loop ran

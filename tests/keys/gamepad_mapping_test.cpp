@@ -15,20 +15,22 @@ namespace {
 
 TEST(GamepadMapping, FaceButtonsStartBackDpadAndStickWorkTheFiveButtons)
 {
+    using B = DeviceButton;
+    const std::optional<B> none;
     const struct {
         PadInput input;
-        int binding;
+        std::optional<B> button;
     } cases[] = {
-        {padButton(SDL_CONTROLLER_BUTTON_A), 1},          {padButton(SDL_CONTROLLER_BUTTON_START), 1},
-        {padButton(SDL_CONTROLLER_BUTTON_B), 2},          {padButton(SDL_CONTROLLER_BUTTON_X), 3},
-        {padButton(SDL_CONTROLLER_BUTTON_Y), 3},          {padButton(SDL_CONTROLLER_BUTTON_BACK), 3},
-        {padButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT), 4},  {PadInput::StickLeft, 4},
-        {padButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), 5}, {PadInput::StickRight, 5},
-        {padButton(SDL_CONTROLLER_BUTTON_DPAD_UP), 0},    {padButton(SDL_CONTROLLER_BUTTON_GUIDE), 0},
-        {padButton(SDL_CONTROLLER_BUTTON_LEFTSHOULDER), 0},
+        {padButton(SDL_CONTROLLER_BUTTON_A), B::GameA},       {padButton(SDL_CONTROLLER_BUTTON_START), B::GameA},
+        {padButton(SDL_CONTROLLER_BUTTON_B), B::GameB},       {padButton(SDL_CONTROLLER_BUTTON_X), B::Time},
+        {padButton(SDL_CONTROLLER_BUTTON_Y), B::Time},        {padButton(SDL_CONTROLLER_BUTTON_BACK), B::Time},
+        {padButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT), B::Left}, {PadInput::StickLeft, B::Left},
+        {padButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), B::Right}, {PadInput::StickRight, B::Right},
+        {padButton(SDL_CONTROLLER_BUTTON_DPAD_UP), none},     {padButton(SDL_CONTROLLER_BUTTON_GUIDE), none},
+        {padButton(SDL_CONTROLLER_BUTTON_LEFTSHOULDER), none},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(bindingOfPadInput(c.input), c.binding) << static_cast<int>(c.input);
+        EXPECT_EQ(buttonOfPadInput(c.input), c.button) << static_cast<int>(c.input);
 }
 
 // Steps of one scenario: an input pressed or released, the stick moved, a controller
@@ -69,8 +71,9 @@ TEST(GamepadHold, BehavesLikeOneKeyPerDeviceButton)
     const PadInput left = padButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
     const PadInput right = padButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
     const PadInput up = padButton(SDL_CONTROLLER_BUTTON_DPAD_UP);
-    const PadChange aDown{1, true}, aUp{1, false}, leftDown{4, true}, leftUp{4, false}, rightDown{5, true},
-        rightUp{5, false};
+    const PadChange aDown{DeviceButton::GameA, true}, aUp{DeviceButton::GameA, false},
+        leftDown{DeviceButton::Left, true}, leftUp{DeviceButton::Left, false}, rightDown{DeviceButton::Right, true},
+        rightUp{DeviceButton::Right, false};
     const struct {
         const char* what;
         std::vector<std::pair<Step, std::vector<PadChange>>> steps;

@@ -86,17 +86,19 @@ KeyBindings withCodes(const Five& codes)
 
 TEST(KeyBindingTest, KeyWorksTheFirstBindingWithItsCode)
 {
+    using B = DeviceButton;
+    const std::optional<B> none;
     const KeyBindings defaults = withCodes({49, 50, 51, 37, 39});
-    EXPECT_EQ(bindingFor(49, defaults), 1);
-    EXPECT_EQ(bindingFor(39, defaults), 5);
-    EXPECT_EQ(bindingFor(65, defaults), 0);
+    EXPECT_EQ(buttonFor(49, defaults), B::GameA);
+    EXPECT_EQ(buttonFor(39, defaults), B::Right);
+    EXPECT_EQ(buttonFor(65, defaults), none);
 
     const KeyBindings twice = withCodes({65, 50, 65, 18, 65});
-    EXPECT_EQ(bindingFor(65, twice), 1);
-    EXPECT_EQ(bindingFor(18, twice), 4);
+    EXPECT_EQ(buttonFor(65, twice), B::GameA);
+    EXPECT_EQ(buttonFor(18, twice), B::Left);
 
     // A binding whose code was never derived reacts to no key.
-    EXPECT_EQ(bindingFor(0, withCodes({0, 50, 51, 37, 39})), 0);
+    EXPECT_EQ(buttonFor(0, withCodes({0, 50, 51, 37, 39})), none);
 }
 
 KeyBindings withChoices(const Five& choices)

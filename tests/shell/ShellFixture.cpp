@@ -52,7 +52,22 @@ ShellFixture::ShellFixture(const QByteArray& storedSettings)
     config.write(ini);
 }
 
-void ShellFixture::create() { window_ = std::make_unique<TForm1>(skin_.filePath("Config.ini")); }
+void ShellFixture::create()
+{
+    window_.reset();
+    simulator_ = std::make_unique<Simulator>();
+    window_ = std::make_unique<TForm1>(*simulator_, skin_.filePath("Config.ini"));
+    simulator_->loadStoredChoices();
+    window_->applyButtonHints(UpdateButtonHints(simulator_->bindings()));
+}
+
+TSplashForm::ShowDevice ShellFixture::showDevice()
+{
+    return [this](bool splashTicked) {
+        window_->setSplashMenuTick(splashTicked);
+        window_->showPlaced();
+    };
+}
 
 QString ShellFixture::stored(const char* name) const
 {

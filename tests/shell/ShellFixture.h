@@ -5,6 +5,8 @@
 
 #include "settings_sandbox.h"
 #include "shell/MainWindow.h"
+#include "shell/Simulator.h"
+#include "shell/SplashForm.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -18,9 +20,12 @@ public:
     explicit ShellFixture(const QByteArray& storedSettings = {});
 
     TForm1& window() { return *window_; }
-    DeviceState& state() { return window_->state(); }
-    bool shown(Id id) const { return window_->panel().visible(id); }
-    Box box(Id id) const { return window_->panel()[id].box; }
+    Simulator& simulator() { return *simulator_; }
+    DeviceState& state() { return simulator_->state(); }
+    bool shown(Id id) const { return simulator_->panel().visible(id); }
+    Box box(Id id) const { return simulator_->panel()[id].box; }
+    // What Play does with the main window, as main() wires it.
+    TSplashForm::ShowDevice showDevice();
     QPoint centreOf(Id id) const
     {
         const Box b = box(id);
@@ -30,13 +35,15 @@ public:
     SettingsSandbox& settings() { return settings_; }
     const QString& skinFolder() const { return skinFolder_; }
 
-    // Creates the main window; a test may store settings or change the skin first.
+    // Creates the simulator and the main window over it, as main() does; a test may
+    // store settings or change the skin first.
     void create();
 
 private:
     SettingsSandbox settings_;
     QTemporaryDir skin_;
     QString skinFolder_;
+    std::unique_ptr<Simulator> simulator_;
     std::unique_ptr<TForm1> window_;
 };
 

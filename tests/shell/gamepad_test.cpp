@@ -68,7 +68,7 @@ TEST(Gamepad, PlaysAGameStartMovesTheHeroAndReleasesWhenPulledOut)
     EXPECT_EQ(pad.openControllers(), 1);
     EXPECT_TRUE(pad.reading());
 
-    w.device().enterMode(1);
+    f.simulator().enterMode(1);
     controller.button(SDL_CONTROLLER_BUTTON_A, true);
     pad.poll();
     EXPECT_EQ(f.state().DeviceMode, mode::kReadyA) << "Game A pressed";

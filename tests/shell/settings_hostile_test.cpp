@@ -257,7 +257,7 @@ struct DuplicateCase {
     const char* stored;
     Five choices;           // after start-up, and in the store
     std::uint16_t pressed;  // a key code
-    int works;              // the binding that key works
+    DeviceButton works;     // the button that key works
 };
 
 void PrintTo(const DuplicateCase& c, std::ostream* out)
@@ -275,7 +275,7 @@ TEST_P(DuplicateChoices, StayAsStoredAndTheKeyWorksTheFirstFunction)
     const KeyBindings bindings = loadKeyBindings(store);
 
     EXPECT_EQ(choicesOf(bindings), c.choices);
-    EXPECT_EQ(bindingFor(c.pressed, bindings), c.works);
+    EXPECT_EQ(buttonFor(c.pressed, bindings), c.works);
     SettingsStore later;
     for (int n = 1; n <= kBindingCount; ++n)
         EXPECT_EQ(later.readInteger(keySettingName(n), -99), c.choices[static_cast<std::size_t>(n - 1)]) << n;
@@ -285,12 +285,12 @@ INSTANTIATE_TEST_SUITE_P(
     Files, DuplicateChoices,
     ::testing::Values(
         DuplicateCase{"AllFiveOnTheSpaceBar", "Key1=44\nKey2=44\nKey3=44\nKey4=44\nKey5=44\n",
-                      {44, 44, 44, 44, 44}, 32, 1},
-        DuplicateCase{"RightOnTheLeftArrow", "Key5=39\n", {2, 3, 4, 39, 39}, 37, 4},
+                      {44, 44, 44, 44, 44}, 32, DeviceButton::GameA},
+        DuplicateCase{"RightOnTheLeftArrow", "Key5=39\n", {2, 3, 4, 39, 39}, 37, DeviceButton::Left},
         // Game A's default is filled in for a choice that names no key, and meets Game B there.
-        DuplicateCase{"RepairedChoiceMeetsAnother", "Key1=0\nKey2=2\n", {2, 2, 4, 39, 40}, 49, 1},
+        DuplicateCase{"RepairedChoiceMeetsAnother", "Key1=0\nKey2=2\n", {2, 2, 4, 39, 40}, 49, DeviceButton::GameA},
         // The same value twice in the file: the later line counts, and start-up leaves one.
-        DuplicateCase{"ValueWrittenTwice", "Key3=11\nKey3=12\n", {2, 3, 12, 39, 40}, 66, 3}),
+        DuplicateCase{"ValueWrittenTwice", "Key3=11\nKey3=12\n", {2, 3, 12, 39, 40}, 66, DeviceButton::Time}),
     [](const ::testing::TestParamInfo<DuplicateCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HostileSettings, ValueWrittenTwiceIsStoredOnceAfterStartUp)

@@ -48,7 +48,7 @@ TEST(StartDialog, FirstRunWaitsForADriverBeforePlay)
 {
     ShellFixture f;
     f.create();
-    TSplashForm splash(f.window());
+    TSplashForm splash(f.simulator(), f.showDevice());
     EXPECT_TRUE(splash.isVisible());
     EXPECT_EQ(splash.windowTitle(), QLatin1String("About this game..."));
     EXPECT_EQ(splash.size(), QSize(460, 420));
@@ -59,7 +59,7 @@ TEST(StartDialog, FirstRunWaitsForADriverBeforePlay)
     press(splash, Qt::Key_1, "1");
     EXPECT_TRUE(splash.isVisible()) << "no Play without a driver";
     EXPECT_EQ(f.state().DeviceMode, mode::kAllSegments);
-    EXPECT_FALSE(f.window().panel().visible(Id::im_panel_bell));
+    EXPECT_FALSE(f.simulator().panel().visible(Id::im_panel_bell));
 
     driverList(splash).setCurrentIndex(2);  // "(no sound)"
     EXPECT_TRUE(splash.playEnabled());
@@ -67,7 +67,7 @@ TEST(StartDialog, FirstRunWaitsForADriverBeforePlay)
     EXPECT_TRUE(splash.isVisible());
     press(splash, Qt::Key_1, "1");
     EXPECT_FALSE(splash.isVisible());
-    EXPECT_TRUE(f.window().panel().visible(Id::im_panel_bell)) << "the device is on";
+    EXPECT_TRUE(f.simulator().panel().visible(Id::im_panel_bell)) << "the device is on";
     EXPECT_FALSE(f.state().SoundEnabled);
     EXPECT_EQ(f.stored("SoundMode"), QLatin1String("2"));
     EXPECT_EQ(f.stored("SplashScreen"), QLatin1String("1"));
@@ -91,11 +91,11 @@ TEST(StartDialog, StoredChoicesSelectAndMayConfirmItUnseen)
     for (const auto& c : cases) {
         ShellFixture f(QByteArray("[General]\n") + c.settings);
         f.create();
-        TSplashForm splash(f.window());
+        TSplashForm splash(f.simulator(), f.showDevice());
         EXPECT_EQ(driverList(splash).currentIndex(), c.selected) << c.settings;
         EXPECT_EQ(splash.isVisible(), !c.confirmed) << c.settings;
         EXPECT_EQ(f.state().SplashPending, !c.confirmed) << c.settings;
-        EXPECT_EQ(f.window().panel().visible(Id::im_panel_bell), c.confirmed) << c.settings;
+        EXPECT_EQ(f.simulator().panel().visible(Id::im_panel_bell), c.confirmed) << c.settings;
         EXPECT_EQ(splash.playEnabled(), c.selected >= 0) << c.settings;
     }
 }
@@ -104,7 +104,7 @@ TEST(StartDialog, UntickedBoxIsStoredAndUnticksTheMenuItem)
 {
     ShellFixture f("[General]\nSoundMode=2\n");
     f.create();
-    TSplashForm splash(f.window());
+    TSplashForm splash(f.simulator(), f.showDevice());
     splash.findChild<QCheckBox*>()->setChecked(false);
     press(splash, Qt::Key_Enter);
     EXPECT_EQ(f.stored("SplashScreen"), QLatin1String("0"));
@@ -115,7 +115,7 @@ TEST(StartDialog, EscapeEndsTheProgramWithoutStoringAnything)
 {
     ShellFixture f("[General]\nSoundMode=1\n");
     f.create();
-    TSplashForm splash(f.window());
+    TSplashForm splash(f.simulator(), f.showDevice());
     const QByteArray before = f.settings().content();
     press(*splash.findChild<QComboBox*>(), Qt::Key_Escape);
     EXPECT_TRUE(endRequested());
@@ -138,12 +138,12 @@ TEST(StartDialog, MissingGameoverSoundShowsTheErrorAndForgetsTheDriver)
             box->close();
         }
     });
-    TSplashForm splash(f.window());
+    TSplashForm splash(f.simulator(), f.showDevice());
     QDir::setCurrent(home);
     EXPECT_TRUE(message.contains(QLatin1String("Sound folder unproperly installed. Please reinstall the game.")));
     EXPECT_EQ(f.stored("SoundMode"), QLatin1String("-1"));
     EXPECT_EQ(f.stored("SplashScreen"), QLatin1String("1"));
-    EXPECT_FALSE(f.window().panel().visible(Id::im_panel_bell)) << "the device never switches on";
+    EXPECT_FALSE(f.simulator().panel().visible(Id::im_panel_bell)) << "the device never switches on";
     EXPECT_TRUE(endRequested());
 }
 
@@ -164,16 +164,16 @@ TEST(StartDialog, KeysOnTheOpenListAreTheDialogs)
     for (const auto& c : cases) {
         ShellFixture f("[General]\nSoundMode=2\n");
         f.create();
-        TSplashForm splash(f.window());
+        TSplashForm splash(f.simulator(), f.showDevice());
         driverList(splash).showPopup();
         ASSERT_TRUE(driverList(splash).view()->isVisible());
         QTest::keyClick(driverList(splash).view(), c.key, Qt::NoModifier);
         EXPECT_EQ(splash.isVisible(), !c.played) << c.what;
-        EXPECT_EQ(f.window().panel().visible(Id::im_panel_bell), c.played) << c.what;
+        EXPECT_EQ(f.simulator().panel().visible(Id::im_panel_bell), c.played) << c.what;
         if (c.played) {
             EXPECT_FALSE(driverList(splash).view()->isVisible()) << c.what;
         }
-        EXPECT_EQ(f.window().endRequested(), c.ended) << c.what;
+        EXPECT_EQ(f.simulator().endRequested(), c.ended) << c.what;
         driverList(splash).hidePopup();
     }
 }
@@ -197,7 +197,7 @@ TEST(StartDialog, PlayAndTheTipJarRunOnlyWhenReleasedOverThem)
     for (const auto& c : cases) {
         ShellFixture f("[General]\nSoundMode=2\n");
         f.create();
-        TSplashForm splash(f.window());
+        TSplashForm splash(f.simulator(), f.showDevice());
         QList<QUrl> opened;
         splash.openUrl = [&opened](const QUrl& url) { opened << url; };
         auto* control = splash.findChild<QWidget*>(QLatin1String(c.control));
@@ -215,17 +215,17 @@ TEST(StartDialog, TheWindowManagersCloseQuitsAndItsMinimiseIsUndone)
 {
     ShellFixture f("[General]\nSoundMode=2\n");
     f.create();
-    TSplashForm splash(f.window());
+    TSplashForm splash(f.simulator(), f.showDevice());
     splash.setWindowState(Qt::WindowMinimized);
     QTest::qWait(0);
     QApplication::processEvents();
     EXPECT_FALSE(splash.windowState() & Qt::WindowMinimized);
     EXPECT_TRUE(splash.isVisible());
-    EXPECT_FALSE(f.window().endRequested());
+    EXPECT_FALSE(f.simulator().endRequested());
 
     QCloseEvent close;
     QApplication::sendEvent(&splash, &close);  // as the window manager's close request arrives
-    EXPECT_TRUE(f.window().endRequested());
+    EXPECT_TRUE(f.simulator().endRequested());
     EXPECT_TRUE(endRequested());
 }
 
@@ -236,7 +236,7 @@ TEST(StartDialog, TheMainWindowIsMappedOnlyByPlay)
 {
     ShellFixture f("[General]\nSoundMode=2\n");
     f.create();
-    TSplashForm splash(f.window());
+    TSplashForm splash(f.simulator(), f.showDevice());
     EXPECT_FALSE(f.window().isVisible());
     EXPECT_TRUE(QTest::qWaitForWindowActive(&splash));
     press(splash, Qt::Key_Return);

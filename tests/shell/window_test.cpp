@@ -78,7 +78,7 @@ TEST(MainWindow, ButtonPressesReachTheDeviceAndTheReleaseFollowsThePress)
 {
     ShellFixture f("[General]\nFullscreenMode=0\n");
     f.create();
-    f.window().device().enterMode(1);
+    f.simulator().enterMode(1);
     TForm1& w = f.window();
     sendMouse(w, QEvent::MouseButtonPress, f.centreOf(Id::btn_game_a_top), Qt::LeftButton, Qt::LeftButton);
     EXPECT_TRUE(f.shown(Id::btn_game_a_down));
@@ -90,7 +90,7 @@ TEST(MainWindow, ButtonPressesReachTheDeviceAndTheReleaseFollowsThePress)
 
     ShellFixture g("[General]\nFullscreenMode=0\n");
     g.create();
-    g.window().device().enterMode(1);
+    g.simulator().enterMode(1);
     for (Qt::MouseButton other : {Qt::RightButton, Qt::MiddleButton}) {
         click(g.window(), g.centreOf(Id::btn_time_top), other);
         EXPECT_EQ(g.state().DeviceMode, mode::kTime) << "only the left button presses";
@@ -108,7 +108,7 @@ TEST(MainWindow, BoundKeysPressAndReleaseAndAutoRepeatReleasesAreDropped)
 {
     ShellFixture f("[General]\nFullscreenMode=0\n");
     f.create();
-    f.window().device().enterMode(1);
+    f.simulator().enterMode(1);
     key(f.window(), QEvent::KeyPress, Qt::Key_1, "1");
     EXPECT_EQ(f.state().DeviceMode, mode::kReadyA);
     key(f.window(), QEvent::KeyRelease, Qt::Key_1, "1", true);
@@ -350,7 +350,7 @@ TEST(MainWindow, ActivatedWhileTheKeyDialogIsOpenItHandsTheKeyboardBack)
     ShellFixture f("[General]\nFullscreenMode=0\n");
     f.create();
     TForm1& w = f.window();
-    TKeysForm keys(w.bindings(), w.store(), &w, [](const ButtonHints&) {});
+    TKeysForm keys(f.simulator().bindings(), f.simulator().store(), &w, [](const ButtonHints&) {});
     w.attachWindows(nullptr, &keys, nullptr);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));

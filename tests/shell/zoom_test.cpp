@@ -93,7 +93,7 @@ TEST(Zoom, WindowedMaskHitTestingPlacementAndDragScaleTogether)
         EXPECT_TRUE(shape.contains(QPoint(c.corner - 1, c.corner))) << c.percent;
 
         // Every button takes the press over its zoomed box; crisp zooms to the pixel.
-        w.device().enterMode(1);
+        f.simulator().enterMode(1);
         const int p = c.percent;
         for (const Button& b : kButtons) {
             const Box box = f.box(b.top);
@@ -112,7 +112,7 @@ TEST(Zoom, WindowedMaskHitTestingPlacementAndDragScaleTogether)
                 EXPECT_EQ(f.shown(b.down), inside) << info(b.top).name << " at " << p << " (" << at.x() << ", " << at.y() << ")";
                 QTest::mouseRelease(&w, Qt::LeftButton, {}, at);
             }
-            w.device().enterMode(1);
+            f.simulator().enterMode(1);
         }
 
         // Placed at the top, centred in the zoomed size; dragged up, one zoomed row stays.
@@ -141,7 +141,7 @@ TEST(Zoom, HundredPercentIsTheUnzoomedWindowAndWholeStepsRepeatPixels)
     ShellFixture f(kWindowed);
     f.create();
     TForm1& w = f.window();
-    w.device().enterMode(0);  // every segment lit: something in every part of the face
+    f.simulator().enterMode(0);  // every segment lit: something in every part of the face
     QCoreApplication::processEvents();
     const QImage plain = w.grab().toImage();
     const QRegion plainMask = w.mask();
@@ -175,7 +175,7 @@ TEST(Zoom, TheOutlineFollowsASegmentOverTheKeyColour)
         ASSERT_TRUE(w.setZoom(percent));
         const QPoint inMark(7 * percent / 100, 7 * percent / 100);
         EXPECT_FALSE(w.mask().contains(inMark)) << percent;
-        w.device().enterMode(0);  // lights the mark
+        f.simulator().enterMode(0);  // lights the mark
         QCoreApplication::processEvents();
         EXPECT_TRUE(w.mask().contains(inMark)) << percent;
         EXPECT_EQ(area(w.mask()), static_cast<long long>(w.width()) * w.height() -
@@ -201,7 +201,7 @@ TEST(Zoom, StoredValueAndItsKeys)
     ShellFixture f(QByteArray(kWindowed) + "Key1=1\n");  // Game A on the key 0
     f.create();
     TForm1& w = f.window();
-    w.device().enterMode(1);
+    f.simulator().enterMode(1);
     EXPECT_TRUE(f.stored("Zoom").isEmpty()) << "written only when changed";
     sendKey(w, QEvent::KeyPress, Qt::Key_Plus, Qt::ControlModifier, "+");
     EXPECT_EQ(w.zoom(), 125);
@@ -269,7 +269,7 @@ TEST(Zoom, FullscreenZoomsTheDeviceAndTheGameMenuInsideTheScreen)
 
     // The device area is centred sideways at its zoomed width and keeps its top.
     const int left = (screen.width() - 150) / 2;
-    w.device().enterMode(1);
+    f.simulator().enterMode(1);
     for (const Button& b : kButtons) {
         const Box box = f.box(b.top);
         const int faceLeft = box.left - (screen.width() - 100) / 2;

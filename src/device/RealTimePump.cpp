@@ -1,0 +1,44 @@
+#include "device/RealTimePump.h"
+
+namespace quibbler {
+
+RealTimePump::RealTimePump(VirtualTimers& timers, const MonotonicClock& clock, Alarm& alarm)
+    : timers_(timers), clock_(clock), alarm_(alarm), origin_(clock.nowMs() - timers.now())
+{
+}
+
+std::uint64_t RealTimePump::schedulerNow() const
+{
+    const std::uint64_t now = clock_.nowMs() - origin_;
+    return now > timers_.now() ? now : timers_.now();
+}
+
+void RealTimePump::catchUp() { timers_.catchUpTo(schedulerNow()); }
+
+void RealTimePump::rearm()
+{
+    std::optional<std::uint64_t> due = timers_.nextDue();
+    if (due)
+        *due += origin_;
+    if (due == armed_)
+        return;  // the alarm set already rings then
+    armed_ = due;
+    alarm_.armAt(due);
+}
+
+void RealTimePump::wake()
+{
+    armed_.reset();  // it rang
+    catchUp();
+    rearm();
+}
+
+void RealTimePump::run(const std::function<void()>& event)
+{
+    catchUp();
+    if (event)
+        event();
+    rearm();
+}
+
+} // namespace quibbler

@@ -1,0 +1,65 @@
+#include "shell/Simulator.h"
+
+#include "base/SettingNames.h"
+
+#include <QCoreApplication>
+
+namespace quibbler {
+
+namespace {
+
+// After this long without a new effect the audio device closes, so that its thread
+// does not wake through a silence; the next effect opens it again.
+constexpr int kSoundRestMs = 3000;
+
+} // namespace
+
+Simulator::Simulator()
+{
+    soundRest_.setSingleShot(true);
+    soundRest_.setInterval(kSoundRestMs);
+    QObject::connect(&soundRest_, &QTimer::timeout, [this] {
+        if (!sound_.rest())
+            soundRest_.start();  // still sounding: another while
+    });
+    sound_.setWakeListener([this] { soundRest_.start(); });
+}
+
+void Simulator::loadStoredChoices()
+{
+    DeviceState& s = state();
+    bindings_ = loadKeyBindings(store_);
+    s.HiScoreA = store_.readInteger(setting::kHiScore1, s.HiScoreA);
+    s.HiScoreB = store_.readInteger(setting::kHiScore2, s.HiScoreB);
+    s.TimeLeftRightLatch = s.GameALatch = s.GameBLatch = s.HeroControl = false;
+    random_.seedFromClock();
+}
+
+void Simulator::press(DeviceButton button)
+{
+    pump_.run([this, button] { device_.press(button); });
+}
+
+void Simulator::release(DeviceButton button)
+{
+    pump_.run([this, button] { device_.release(button); });
+}
+
+bool Simulator::startSound(int outputType)
+{
+    state().SoundEnabled = outputType != 0;
+    return !state().SoundEnabled || sound_.Snd_Init(outputType);
+}
+
+void Simulator::enterMode(int mode)
+{
+    pump_.run([this, mode] { device_.enterMode(mode); });
+}
+
+void Simulator::requestEnd()
+{
+    endRequested_ = true;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+} // namespace quibbler
