@@ -504,8 +504,9 @@ class CrashSafety(unittest.TestCase):
         open(os.path.join(store_folder(home), LOCK), "w").close()
         run = Run(display, self.app, home)
         try:
-            _, took = self.assert_comes_up(run, False, "a start beside an empty lock")
+            window, took = self.assert_comes_up(run, False, "a start beside an empty lock")
             self.assertLess(took, 3.0)
+            display.xdotool("windowfocus", "--sync", window)  # the key goes to the window, however slow its start
             display.xdotool("key", "F12")
             deadline = time.monotonic() + 5
             while time.monotonic() < deadline and read_store(run.folder)["FullscreenMode"] == "0":
