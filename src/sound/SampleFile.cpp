@@ -112,14 +112,14 @@ std::optional<SampleData> decode(const SdlAudio& sdl, const std::vector<Uint8>& 
     SDL_RWops* memory = sdl.SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (memory == nullptr)
         return std::nullopt;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec fileFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (sdl.SDL_LoadWAV_RW(memory, 1, &spec, &buffer, &length) == nullptr)
+    if (sdl.SDL_LoadWAV_RW(memory, 1, &fileFormat, &buffer, &length) == nullptr)
         return std::nullopt;
     const std::unique_ptr<Uint8, WavFree> wav{buffer, WavFree{&sdl}};
     SDL_AudioCVT cvt{};
-    if (sdl.SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, kDeviceFormat.format,
+    if (sdl.SDL_BuildAudioCVT(&cvt, fileFormat.format, fileFormat.channels, fileFormat.freq, kDeviceFormat.format,
                               static_cast<Uint8>(kDeviceFormat.channels), kDeviceFormat.rate) < 0)
         return std::nullopt;
     const std::uint64_t working = std::uint64_t{length} * static_cast<std::uint64_t>(std::max(cvt.len_mult, 1));

@@ -23,15 +23,6 @@ def settle(seconds=0.4):
     time.sleep(seconds)
 
 
-def wait_until(condition, timeout=5):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        if condition():
-            return True
-        time.sleep(0.1)
-    return condition()
-
-
 class DesktopCase(unittest.TestCase):
     """The installed program and the helpers the cases share."""
 
@@ -134,7 +125,7 @@ class Desktops(DesktopCase):
                 settle(0.6)
                 offset_x = (d.width - int(self.ini["Common"].get("gamewidth", "317"))) // 2  # fullscreen
                 d.xdotool("mousemove", *self.centre(BTN_TIME_TOP, (offset_x, 0)))
-                self.assertTrue(wait_until(lambda: len(desktop.program_windows(d, program.process.pid)) > 1),
+                self.assertTrue(desktop.wait_until(lambda: len(desktop.program_windows(d, program.process.pid)) > 1),
                                 f"the button's hint shows after Play by {how}")
                 d.xdotool("mousemove", 5, 5)
                 d.xdotool("key", "F1")
@@ -157,7 +148,7 @@ class Desktops(DesktopCase):
             d.xdotool("mousemove", *self.centre(IM_BACKGROUND_SCREEN_TOP, (gx, gy)), "click", "1")
             settle()
             d.xdotool("key", "Escape")
-            self.assertTrue(wait_until(lambda: keys not in desktop.program_windows(d, program.process.pid)),
+            self.assertTrue(desktop.wait_until(lambda: keys not in desktop.program_windows(d, program.process.pid)),
                             "Escape cancels the dialog")
             settle()
             d.xdotool("key", "Escape")
@@ -195,9 +186,9 @@ class WindowManagerRequests(DesktopCase):
             self.assertEqual(sorted(windows), sorted([main, keys]), "both windows stay on the screen")
             self.assertEqual([desktop.window_state(d, w) for w in (main, keys)], ["Normal", "Normal"])
             desktop.wm_close(d, keys)
-            self.assertTrue(wait_until(lambda: desktop.program_windows(d, program.process.pid) == [main]),
+            self.assertTrue(desktop.wait_until(lambda: desktop.program_windows(d, program.process.pid) == [main]),
                             "closing the key dialog cancels it")
-            self.assertTrue(wait_until(lambda: d.xdotool("getwindowfocus").strip() == main),
+            self.assertTrue(desktop.wait_until(lambda: d.xdotool("getwindowfocus").strip() == main),
                             "the keyboard goes back to the main window")
             d.xdotool("key", "Escape")
             self.assertEqual(program.wait(), 0, "the main window takes input again")
@@ -215,7 +206,7 @@ class WindowManagerRequests(DesktopCase):
             settle(0.8)
             self.assertEqual(desktop.window_state(d, about), "Normal")
             desktop.wm_close(d, about)
-            self.assertTrue(wait_until(lambda: about not in desktop.program_windows(d, program.process.pid)))
+            self.assertTrue(desktop.wait_until(lambda: about not in desktop.program_windows(d, program.process.pid)))
             self.assertIsNone(program.process.poll(), "closing the about window only hides it")
         self.each_window_manager(case, self.WITH_BUTTONS, settings=WINDOWED_DRIVER_STORED)
 

@@ -44,15 +44,6 @@ def rows():
     return sorted(table, key=lambda row: row[0] != "game over")
 
 
-def wait_until(predicate, timeout, step=0.05):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if predicate():
-            return True
-        time.sleep(step)
-    return False
-
-
 def run_row(app, home, phase, signal_name, sound):
     """One row; returns None when it passed, else what went wrong."""
     stored, sound_env = SOUNDS[sound]
@@ -82,7 +73,7 @@ def run_row(app, home, phase, signal_name, sound):
             time.sleep(0.2)
             display.xdotool("keyup", GAME_A)
             folder = store_folder(home)
-            if not wait_until(lambda: read_store(folder)["HiScore1"] != "-1", GAME_LIMIT, 0.2):
+            if not desktop.wait_until(lambda: read_store(folder)["HiScore1"] != "-1", GAME_LIMIT, 0.2):
                 return f"the game did not end within {GAME_LIMIT:.0f} s"
             may_write["HiScore1"] = "final score"
             time.sleep(0.3)

@@ -4,7 +4,6 @@
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -59,13 +58,7 @@ class WaylandSession:
                               capture_output=True, text=True).stdout.split()
 
     def close(self):
-        if self.process.poll() is None:
-            os.killpg(self.process.pid, signal.SIGTERM)
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                os.killpg(self.process.pid, signal.SIGKILL)
-                self.process.wait()
+        desktop.stop_group(self.process)
         shutil.rmtree(self.runtime, ignore_errors=True)
 
 

@@ -47,15 +47,6 @@ def stored_bytes(values):
     return ("[General]\n" + "".join(f"{k}={v}\n" for k, v in sorted(values.items()))).encode()
 
 
-def wait_until(predicate, timeout, step=0.05):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if predicate():
-            return True
-        time.sleep(step)
-    return False
-
-
 def fill(folder, leave_kib):
     """Fills the file system of the folder until `leave_kib` KiB are free (as statvfs
     counts: a tmpfs hands out whole pages)."""
@@ -403,7 +394,7 @@ class SettingsFaults(unittest.TestCase):
             second = row.start()
             self.assertEqual(second.wait(10), 0, "the second start hands over and ends")
             self.assertIsNone(first.process.poll(), "the running copy runs on")
-            self.assertTrue(wait_until(lambda: row.display.xdotool("getwindowfocus").strip() == window, 3),
+            self.assertTrue(desktop.wait_until(lambda: row.display.xdotool("getwindowfocus").strip() == window, 3),
                             "the running copy has the keyboard")
             row.key(window, "Escape")
             self.assertEqual(first.wait(10), 0)

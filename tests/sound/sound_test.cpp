@@ -228,11 +228,11 @@ protected:
         SoundSystem sound;
         EXPECT_TRUE(sound.Snd_Init(outputType));
         EXPECT_EQ(currentDriver(), "disk");
-        const std::optional<AudioFormat> spec = sound.output();
-        EXPECT_TRUE(spec.has_value());
-        const int rate = spec ? spec->rate : 0;
-        const Uint16 format = spec ? spec->format : 0;
-        const int channels = spec ? spec->channels : 0;
+        const std::optional<AudioFormat> opened = sound.output();
+        EXPECT_TRUE(opened.has_value());
+        const int rate = opened ? opened->rate : 0;
+        const Uint16 format = opened ? opened->format : 0;
+        const int channels = opened ? opened->channels : 0;
         EXPECT_EQ(rate, 22050);
         EXPECT_EQ(format, AUDIO_S16SYS);
         const SDL_AudioDeviceID device = mixerDevice();
