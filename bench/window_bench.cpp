@@ -2,7 +2,7 @@
 // window, key settings, manual viewer, start dialog confirming itself from the
 // stored settings) and driven in-process; prints the figures the window benchmark
 // reads. Everything the program does runs unchanged: its device timers on the
-// real-time pump's one precise Qt timer, its skin, its painting, its sound on whatever SDL_AUDIODRIVER names.
+// real-time pump's one alarm, its skin, its painting, its sound on whatever SDL_AUDIODRIVER names.
 //
 //   bench_window --scenario time|game [--seconds S] [--app-dir DIR]
 //
@@ -11,10 +11,11 @@
 // game: Game A is started and played by a perfect player for S seconds from its
 //       first tick; every tick of Timer_Game is timed against the interval in force.
 //
-// Ticks are watched from the application's event dispatch: a timer event to the
-// pump's alarm, delivered while Timer_Game is enabled, that moves the game on (the
-// served lane advances, or a miss is counted) is a game tick. The player acts after every device timer event, as a quick human
-// would: it steps the hero under any item that has reached the last step.
+// Ticks are watched from the application's event dispatch: an event to the pump's
+// alarm (its timer file's activation, or its Qt timer's event), delivered while
+// Timer_Game is enabled, that moves the game on (the served lane advances, or a miss
+// is counted) is a game tick. The player acts after every device timer event, as a
+// quick human would: it steps the hero under any item that has reached the last step.
 
 #include "BenchSupport.h"
 
@@ -141,7 +142,8 @@ public:
 private:
     bool isDeviceTimerEvent(const QObject* receiver, const QEvent* event) const
     {
-        return event->type() == QEvent::Timer && receiver == &sim_.alarm().timer();
+        const bool ring = event->type() == QEvent::Timer || event->type() == QEvent::SockAct;
+        return ring && receiver == &sim_.alarm().ringer();
     }
 
     void startScenario()
