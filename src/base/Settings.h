@@ -5,15 +5,27 @@
 // SettingsStore; tests put a map behind it.
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace quibbler {
+
+struct NamedInteger {
+    std::string_view name;
+    std::int32_t value;
+};
 
 class SettingsWriter {
 public:
     virtual ~SettingsWriter();
     // Stores the value as decimal text before returning.
     virtual void writeInteger(std::string_view name, std::int32_t value) = 0;
+    // Stores every value before returning, in one go where the store can.
+    virtual void writeIntegers(std::span<const NamedInteger> values)
+    {
+        for (const NamedInteger& v : values)
+            writeInteger(v.name, v.value);
+    }
     // Stores a high score, unless the store holds a greater one already.
     virtual void writeHighScore(std::string_view name, std::int32_t value) { writeInteger(name, value); }
 };

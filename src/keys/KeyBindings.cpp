@@ -4,7 +4,9 @@
 #include "base/Settings.h"
 #include "keys/KeyChoiceTable.h"
 
+#include <array>
 #include <cassert>
+#include <string>
 
 namespace quibbler {
 
@@ -20,10 +22,19 @@ void AssignWord([[maybe_unused]] int n, KeyBinding& binding)
         binding.code = row->code;
 }
 
-void storeKeyBinding(int n, KeyBinding& binding, SettingsWriter& store)
+void storeKeyBindings(KeyBindings& bindings, SettingsWriter& store)
 {
-    store.writeInteger(keySettingName(n), binding.choice);
-    AssignWord(n, binding);
+    std::array<std::string, kBindingCount> names;
+    std::array<NamedInteger, kBindingCount> values{};
+    for (int n = 1; n <= kBindingCount; ++n) {
+        if (keyChoice(bindings[n].choice) == nullptr)
+            bindings[n].choice = kDefaultChoices[static_cast<std::size_t>(n)];
+        const auto i = static_cast<std::size_t>(n - 1);
+        names[i] = keySettingName(n);
+        values[i] = {names[i], bindings[n].choice};
+        AssignWord(n, bindings[n]);
+    }
+    store.writeIntegers(values);
 }
 
 KeyBindings loadKeyBindings(Settings& store)
@@ -31,11 +42,7 @@ KeyBindings loadKeyBindings(Settings& store)
     KeyBindings bindings;
     for (int n = 1; n <= kBindingCount; ++n)
         bindings[n].choice = store.readInteger(keySettingName(n), kDefaultChoices[static_cast<std::size_t>(n)]);
-    for (int n = 1; n <= kBindingCount; ++n) {
-        if (keyChoice(bindings[n].choice) == nullptr)
-            bindings[n].choice = kDefaultChoices[static_cast<std::size_t>(n)];
-        storeKeyBinding(n, bindings[n], store);
-    }
+    storeKeyBindings(bindings, store);
     return bindings;
 }
 

@@ -49,8 +49,9 @@ void AssignWord(int n, KeyBinding& binding);
 // every binding working. The same key stored for two functions stays so.
 KeyBindings loadKeyBindings(Settings& store);
 
-// Writes binding n's choice to its settings value and derives its code.
-void storeKeyBinding(int n, KeyBinding& binding, SettingsWriter& store);
+// Writes the five bindings' choices to their settings values, in one write, and
+// derives their codes; a choice that names no key takes its binding's default first.
+void storeKeyBindings(KeyBindings& bindings, SettingsWriter& store);
 
 // The button a key code works: the first binding in binding order whose code
 // matches; none for a code no binding has.

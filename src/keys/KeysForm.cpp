@@ -121,14 +121,26 @@ TKeysForm::TKeysForm(KeyBindings& bindings, SettingsWriter& store, QWidget* main
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, house::kNavy);
     setPalette(palette);
+}
 
+// The labels and lists cost more than the rest of the start-up's windows together
+// (the fonts come up with the first label), and most runs never open the dialog.
+void TKeysForm::ensureBuilt()
+{
+    if (acceptButton_)
+        return;
     buildControls();
-
     for (int n = 1; n <= kBindingCount; ++n)
         lists_[n]->setCurrentIndex(keyChoice(bindings_[n].choice) ? bindings_[n].choice - 1 : -1);
     applyChangeRule();
     for (int n = 1; n <= kBindingCount; ++n)
         connect(lists_[n], &QComboBox::currentIndexChanged, this, [this] { applyChangeRule(); });
+}
+
+void TKeysForm::showEvent(QShowEvent* event)
+{
+    ensureBuilt();
+    QDialog::showEvent(event);
 }
 
 void TKeysForm::buildControls()
@@ -188,6 +200,7 @@ void TKeysForm::buildControls()
 
 bool TKeysForm::CheckKeys()
 {
+    ensureBuilt();
     for (int n = 1; n <= kBindingCount; ++n)
         setTextColour(*names_[n], kUnique);
     bool duplicate = false;
@@ -210,6 +223,7 @@ void TKeysForm::applyChangeRule()
 
 void TKeysForm::openCentred()
 {
+    ensureBuilt();
     QScreen* screen = mainWindow_ ? mainWindow_->screen() : nullptr;
     if (screen == nullptr)
         screen = QGuiApplication::primaryScreen();
@@ -236,7 +250,7 @@ void TKeysForm::openCentred()
 
 bool TKeysForm::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate)
+    if (event->type() == QEvent::WindowActivate && lists_[1])
         lists_[1]->setFocus(Qt::ActiveWindowFocusReason);
     return QDialog::event(event);
 }
@@ -260,7 +274,7 @@ bool TKeysForm::handleKey(const QKeyEvent& event)
 {
     switch (virtualKeyOf(event)) {
     case vk::kEnter:
-        if (acceptButton_->isEnabled())
+        if (acceptButton_ && acceptButton_->isEnabled())
             accept();
         return true;
     case vk::kEscape:
@@ -273,10 +287,10 @@ bool TKeysForm::handleKey(const QKeyEvent& event)
 
 void TKeysForm::accept()
 {
-    for (int n = 1; n <= kBindingCount; ++n) {
+    ensureBuilt();
+    for (int n = 1; n <= kBindingCount; ++n)
         bindings_[n].choice = lists_[n]->currentIndex() + 1;
-        storeKeyBinding(n, bindings_[n], store_);
-    }
+    storeKeyBindings(bindings_, store_);
     if (hintsChanged_)
         hintsChanged_(UpdateButtonHints(bindings_));
     QDialog::accept();
@@ -285,7 +299,8 @@ void TKeysForm::accept()
 void TKeysForm::done(int result)
 {
     for (int n = 1; n <= kBindingCount; ++n)
-        lists_[n]->hidePopup();
+        if (lists_[n])
+            lists_[n]->hidePopup();
     if (mainWindow_)
         mainWindow_->setEnabled(true);
     QDialog::done(result);

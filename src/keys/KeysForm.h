@@ -8,7 +8,8 @@
 // the main window never stays disabled.
 //
 // Created once at start-up, after the bindings were loaded, and then only shown and
-// hidden. The lists are filled from the bindings at creation only: after a cancel
+// hidden. Its controls are made at its first showing and the lists filled from the
+// bindings then only (the bindings change only through this dialog): after a cancel
 // they keep the user's unapplied choices, and their marking, for the next opening.
 
 #include "keys/ButtonHints.h"
@@ -39,6 +40,10 @@ public:
     // mainWindow is disabled while the dialog is open (it may be null).
     TKeysForm(KeyBindings& bindings, SettingsWriter& store, QWidget* mainWindow, HintsChanged hintsChanged);
 
+    // Makes the labels and lists now, filled from the bindings, instead of at the
+    // first showing; once made they stay.
+    void ensureBuilt();
+
     // Centres the dialog on the main window's screen, shows it window-modal over the
     // main window and disables that window.
     void openCentred();
@@ -58,6 +63,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildControls();
@@ -71,7 +77,7 @@ private:
 
     std::array<QComboBox*, kBindingCount + 1> lists_{};  // [1]..[5]
     std::array<QLabel*, kBindingCount + 1> names_{};     // [1]..[5]
-    QPushButton* acceptButton_ = nullptr;
+    QPushButton* acceptButton_ = nullptr;  // null until the controls are made
 };
 
 } // namespace quibbler

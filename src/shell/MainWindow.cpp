@@ -73,6 +73,18 @@ void openWithShell(const QString& relativeName)
     QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(relativeName)));
 }
 
+void showSkinProblems(const QStringList& problems)
+{
+    // One message for the whole load: the face is loaded as far as it could be.
+    constexpr qsizetype kShown = 12;
+    QStringList lines = problems.mid(0, kShown);
+    if (problems.size() > kShown)
+        lines << QStringLiteral("... and %1 more.").arg(problems.size() - kShown);
+    QMessageBox::warning(nullptr, QStringLiteral("Skin problems"),
+                         QStringLiteral("\"Config.ini\" or its pictures have problems; the rest of the "
+                                        "face is loaded.\n\n") + lines.join(QLatin1Char('\n')));
+}
+
 } // namespace
 
 struct TForm1::MenuRow {
@@ -239,27 +251,36 @@ void TForm1::moveOffScreen()
 
 void TForm1::loadSkin()
 {
+    takeLatePictures();  // the previous load is complete before the next begins
     // The game menu's picture is part of the window, not of the skin, and only the
-    // fullscreen presentation shows it.
+    // fullscreen presentation shows it. It and the backdrop are decoded while the
+    // other windows are made, and taken before this one shows.
     if (state().IsFullscreen && panel_[Id::btn_game_menu_background].picture.isNull())
-        panel_.setPicture(Id::btn_game_menu_background, art::gameMenuPicture());
-    const SkinLoadOutcome outcome = LoadGameSkin(panel_, look_, state().IsFullscreen, {configPath_, screenSize()});
+        late_.add(Id::btn_game_menu_background,
+                  [] { return PictureLoad{PictureStatus::Loaded, art::gameMenuPicture(), {}}; });
+    const SkinLoadOutcome outcome =
+        LoadGameSkin(panel_, look_, state().IsFullscreen, {configPath_, screenSize()}, &late_);
     applyWindowLook();
     if (outcome.configMissing) {
         QMessageBox::critical(nullptr, QStringLiteral("Error"), kConfigMissingMessage);
         sim_.requestEnd();
         return;
     }
-    if (!outcome.problems.isEmpty()) {
-        // One message for the whole load: the face is loaded as far as it could be.
-        constexpr qsizetype kShown = 12;
-        QStringList lines = outcome.problems.mid(0, kShown);
-        if (outcome.problems.size() > kShown)
-            lines << QStringLiteral("... and %1 more.").arg(outcome.problems.size() - kShown);
-        QMessageBox::warning(nullptr, QStringLiteral("Skin problems"),
-                             QStringLiteral("\"Config.ini\" or its pictures have problems; the rest of the "
-                                            "face is loaded.\n\n") + lines.join(QLatin1Char('\n')));
-    }
+    if (!outcome.problems.isEmpty())
+        showSkinProblems(outcome.problems);
+    if (isVisible())
+        takeLatePictures();
+}
+
+// A picture that turned out broken only when decoded is reported once the window is
+// up, in the message a load gives.
+void TForm1::takeLatePictures()
+{
+    if (!late_.pending())
+        return;
+    const QStringList problems = late_.takeInto(panel_);
+    if (!problems.isEmpty())
+        QTimer::singleShot(0, this, [problems] { showSkinProblems(problems); });
 }
 
 void TForm1::applyWindowLook()
@@ -501,6 +522,12 @@ void TForm1::updateMask()
                          : zoom_.layout.skin.crisp() ? zoomed_
                                                      : zoomCrisp(frame_, zoom_.layout.skin, size());
     setMask(QBitmap::fromImage(shown.createMaskFromColor(look_.keyColour.rgb(), Qt::MaskInColor)));
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    takeLatePictures();
+    QWidget::showEvent(event);
 }
 
 void TForm1::paintEvent(QPaintEvent* event)

@@ -9,6 +9,7 @@
 #include "keys/Gamepad.h"
 #include "shell/Simulator.h"
 #include "skin/GameMenu.h"
+#include "skin/LatePictures.h"
 #include "skin/SkinLoader.h"
 #include "skin/WindowZoom.h"
 
@@ -78,6 +79,7 @@ public:
     Gamepad& gamepad() { return gamepad_; }
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -93,6 +95,7 @@ protected:
 private:
     void buildContextMenu();
     void loadSkin();
+    void takeLatePictures();
     void applyWindowLook();
     void renderWholeFrame();
     QRect deviceArea() const;
@@ -124,6 +127,7 @@ private:
     const QString configPath_;
     std::unique_ptr<SettingsNote> note_;  // a window of its own, told by the store
     WindowLook look_;
+    LatePictures late_;  // pictures of the last load still decoding until the window shows
     std::array<QString, kComponentCount> hints_;
 
     // The context menu's rows: caption, shortcut and command of each item.

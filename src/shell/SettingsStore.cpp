@@ -271,7 +271,20 @@ void SettingsStore::writeHighScore(std::string_view name, std::int32_t value)
     writeText(name, QString::number(value), value);
 }
 
+void SettingsStore::writeIntegers(std::span<const NamedInteger> values)
+{
+    std::vector<Entry> entries;
+    for (const NamedInteger& v : values)
+        entries.push_back({keyOf(v.name), QString::number(v.value), std::nullopt});
+    writeTexts(std::move(entries));
+}
+
 void SettingsStore::writeText(std::string_view name, const QString& text, std::optional<std::int32_t> floor)
+{
+    writeTexts({{keyOf(name), text, floor}});
+}
+
+void SettingsStore::writeTexts(std::vector<Entry> entries)
 {
     if (!open_) {
         status_ = SettingsStatus::Closed;
@@ -287,22 +300,26 @@ void SettingsStore::writeText(std::string_view name, const QString& text, std::o
         return;
     }
     clearAbandonedLock(file_);
-    const QString key = keyOf(name);
-    // A value that is stored already needs no rewrite of the file (every start writes
-    // the five key choices back, mostly unchanged), and takes no lock either, so a
+    // Values that are stored already need no rewrite of the file (every start writes
+    // the five key choices back, mostly unchanged), and take no lock either, so a
     // folder that cannot be written only matters once something changes.
+    const auto dropHeld = [&entries](const QSettings& settings) {
+        std::erase_if(entries, [&settings](const Entry& e) { return holdsAlready(settings, e.key, e.text, e.floor); });
+        return entries.empty();
+    };
     if (state == FileState::Usable) {
         QSettings settings = openSettings();
         settings.setFallbacksEnabled(false);
         settings.sync();
-        if (holdsAlready(settings, key, text, floor)) {
+        if (dropHeld(settings)) {
             status_ = SettingsStatus::Ok;
             return;
         }
     }
     if (!kStoreIsAFile) {
         QSettings settings = openSettings();
-        settings.setValue(key, text);
+        for (const Entry& e : entries)
+            settings.setValue(e.key, e.text);
         settings.sync();
         if (statusOf(settings) == SettingsStatus::Ok)
             status_ = SettingsStatus::Ok;
@@ -327,16 +344,19 @@ void SettingsStore::writeText(std::string_view name, const QString& text, std::o
     QSettings settings = openSettings();
     settings.setFallbacksEnabled(false);
     settings.sync();
-    if (holdsAlready(settings, key, text, floor)) {
+    if (dropHeld(settings)) {
         status_ = SettingsStatus::Ok;
         return;
     }
     SettingsValues values = allValues(settings);
-    const auto same = std::find_if(values.begin(), values.end(), [&key](const auto& v) { return v.first == key; });
-    if (same != values.end())
-        same->second = text;
-    else
-        values.append({key, text});
+    for (const Entry& e : entries) {
+        const auto same =
+            std::find_if(values.begin(), values.end(), [&e](const auto& v) { return v.first == e.key; });
+        if (same != values.end())
+            same->second = e.text;
+        else
+            values.append({e.key, e.text});
+    }
     const QString why = replaceFile(file_, settingsFileText(values));
     if (!why.isEmpty()) {
         fail(reasonNotStored(folder, why));

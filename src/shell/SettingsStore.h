@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace quibbler {
 
@@ -46,6 +47,8 @@ public:
     std::int32_t readInteger(std::string_view name, std::int32_t fallback) override;
     // Stores the decimal text; status() tells whether it was stored.
     void writeInteger(std::string_view name, std::int32_t value) override;
+    // Stores them all with one rewrite of the store's file.
+    void writeIntegers(std::span<const NamedInteger> values) override;
 
     // True when the integer read (fallback 1 for true, 0 for false) is not 0.
     bool readBool(std::string_view name, bool fallback) override;
@@ -73,9 +76,15 @@ public:
     QString location() const;
 
 private:
-    // Stores the text under the name; with a floor, only when the stored value is no
+    // A text to store under a name; with a floor, only when the stored value is no
     // integer or one below the floor.
+    struct Entry {
+        QString key;
+        QString text;
+        std::optional<std::int32_t> floor;
+    };
     void writeText(std::string_view name, const QString& text, std::optional<std::int32_t> floor = std::nullopt);
+    void writeTexts(std::vector<Entry> entries);
     void fail(const QString& reason);
 
     QString file_;  // the store's file, where the store is a file

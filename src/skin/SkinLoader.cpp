@@ -1,6 +1,7 @@
 #include "skin/SkinLoader.h"
 
 #include "skin/IniFile.h"
+#include "skin/LatePictures.h"
 #include "skin/Pictures.h"
 #include "skin/SkinValues.h"
 
@@ -62,6 +63,8 @@ struct LoadContext {
     QStringList& problems;
     // The pictures this load names, decoded before it starts (see decodeAhead).
     QHash<QString, PictureLoad> decoded;
+    // Where the backdrop goes to be decoded after the load; null: decoded with the rest.
+    LatePictures* late = nullptr;
 
     void note(const QString& problem)
     {
@@ -94,6 +97,23 @@ struct LoadContext {
         panel.setPicture(id, picture.picture);
         return true;
     }
+
+    // The same, with the picture left to decode after the load when it may be: its file
+    // and header are checked now, so what loadIfPresent would report is reported now.
+    bool loadLaterIfPresent(Id id, const QString& path)
+    {
+        if (!late || info(id).transparent)
+            return loadIfPresent(id, path);
+        PictureLoad checked = checkPicture(path);
+        if (checked.status == PictureStatus::Missing)
+            return false;
+        note(checked.problem);
+        if (checked.status == PictureStatus::Loaded)
+            late->add(id, [path] { return loadPicture(path, false); });
+        else
+            panel.setPicture(id, checked.picture);
+        return true;
+    }
 };
 
 void loadFullscreen(LoadContext& c, const QSize& screen)
@@ -102,7 +122,7 @@ void loadFullscreen(LoadContext& c, const QSize& screen)
         directoryFromText(c.ini.readString(kFullscreen, u"BackdropDir", QStringLiteral("Graphics\\Backdrops\\")));
 
     if (const auto path = picturePath(backdropDir, c.ini.readString(kFullscreen, u"BackdropFile", QStringLiteral("nil")));
-        path && c.loadIfPresent(Id::im_backdrop, *path)) {
+        path && c.loadLaterIfPresent(Id::im_backdrop, *path)) {
         c.panel.setStretch(Id::im_backdrop, c.ini.readInteger(kFullscreen, u"BackdropStretch", 0) != 0);
         c.panel.setVisible(Id::im_backdrop, true);
     }
@@ -185,7 +205,10 @@ void decodeAhead(LoadContext& c, bool isFullscreen, const QString& skinDir)
     if (isFullscreen) {
         const QString backdropDir =
             directoryFromText(c.ini.readString(kFullscreen, u"BackdropDir", QStringLiteral("Graphics\\Backdrops\\")));
-        name(Id::im_backdrop, picturePath(backdropDir, c.ini.readString(kFullscreen, u"BackdropFile", QStringLiteral("nil"))));
+        if (!c.late) {
+            name(Id::im_backdrop,
+                 picturePath(backdropDir, c.ini.readString(kFullscreen, u"BackdropFile", QStringLiteral("nil"))));
+        }
         name(Id::im_backdrop_logo, picturePath(backdropDir, c.ini.readString(kFullscreen, u"LogoFile", QStringLiteral("nil"))));
     }
     for (int n = 1; n <= kSkinPictureCount; ++n)
@@ -233,7 +256,8 @@ const SkinImageTable& SkinImageOrder()
     return kSkinImageOrder;
 }
 
-SkinLoadOutcome LoadGameSkin(Panel& panel, WindowLook& window, bool isFullscreen, const SkinSource& source)
+SkinLoadOutcome LoadGameSkin(Panel& panel, WindowLook& window, bool isFullscreen, const SkinSource& source,
+                             LatePictures* late)
 {
     SkinLoadOutcome outcome;
     IniFile ini;
@@ -255,7 +279,7 @@ SkinLoadOutcome LoadGameSkin(Panel& panel, WindowLook& window, bool isFullscreen
         break;
     }
 
-    LoadContext context{panel, window, ini, outcome.problems, {}};
+    LoadContext context{panel, window, ini, outcome.problems, {}, late};
     const QString skinDir = directoryFromText(ini.readString(kCommon, u"SkinDir", QStringLiteral("Graphics\\Skin\\")));
     decodeAhead(context, isFullscreen, skinDir);
     window.clientHeight = clientSide(ini.readInteger(kCommon, u"GameHeight", 656));

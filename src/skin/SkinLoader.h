@@ -47,6 +47,11 @@ inline const QString kConfigMissingMessage =
 using SkinImageTable = std::array<Id, kSkinPictureCount>;
 const SkinImageTable& SkinImageOrder();
 
-SkinLoadOutcome LoadGameSkin(Panel& panel, WindowLook& window, bool isFullscreen, const SkinSource& source);
+class LatePictures;
+
+// With `late`, the fullscreen backdrop is left there to decode after the load returns;
+// its file and header are checked during the load, whose problems name it as always.
+SkinLoadOutcome LoadGameSkin(Panel& panel, WindowLook& window, bool isFullscreen, const SkinSource& source,
+                             LatePictures* late = nullptr);
 
 } // namespace quibbler

@@ -45,6 +45,7 @@ protected:
     {
         mainWindow.resize(200, 100);
         mainWindow.show();
+        form.ensureBuilt();  // as at its first showing, so the lists can be worked beforehand
     }
 
     QComboBox& list(int n) { return *form.findChild<QComboBox*>(QStringLiteral("cb_%1").arg(n)); }

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <array>
 #include <climits>
 #include <csignal>
 #include <ostream>
@@ -173,6 +176,34 @@ TEST_F(SettingsStoreTest, WriteThatCannotBeStoredIsReportedAndLaterWritesRecover
     store.writeInteger("HiScore2", 60);
     EXPECT_EQ(store.status(), SettingsStatus::Ok);
     EXPECT_EQ(SettingsStore().readInteger("HiScore2", 0), 60);
+}
+
+TEST_F(SettingsStoreTest, SeveralValuesGoInOneWrite)
+{
+    const auto inode = [this] {
+        struct stat info {};
+        return ::stat(sandbox.file().toLocal8Bit().constData(), &info) == 0 ? info.st_ino : 0;
+    };
+    sandbox.writeByHand("[General]\nKey1=2\nKey5=40\n");
+    const std::array<NamedInteger, 3> values{{{"Key1", 2}, {"Key2", 3}, {"Key5", 41}}};
+    store.writeIntegers(values);
+    EXPECT_EQ(store.status(), SettingsStatus::Ok);
+    EXPECT_EQ(sandbox.content(), "[General]\nKey1=2\nKey5=41\nKey2=3\n");
+
+    // Every value held already: the file is not written again.
+    const auto before = inode();
+    store.writeIntegers(values);
+    EXPECT_EQ(store.status(), SettingsStatus::Ok);
+    EXPECT_EQ(inode(), before);
+
+    // Where nothing can be written, the lot fails once.
+    ASSERT_TRUE(QFile::remove(sandbox.file()));
+    ASSERT_TRUE(QDir().mkpath(sandbox.file()));
+    int failures = 0;
+    store.setFailureListener([&failures](const QString&) { ++failures; });
+    store.writeIntegers(values);
+    EXPECT_EQ(store.status(), SettingsStatus::NotStored);
+    EXPECT_EQ(failures, 1);
 }
 
 // Values a hand edit may leave in the file, each read by Qt as some type; a write of

@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QTest>
 #include <QToolTip>
@@ -54,6 +56,30 @@ TEST(MainWindow, StartsDarkWithTheStoredPresentationAndWritesTheKeyChoices)
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(f.stored(keys[i]), QLatin1String(values[i]));
     EXPECT_TRUE(f.stored("FullscreenMode").isEmpty()) << "written only when switched";
+}
+
+// The backdrop is decoded while the other windows are made; however the window comes
+// on the screen, it is there by its first painting.
+TEST(MainWindow, FullscreenBackdropIsThereWhenTheWindowShows)
+{
+    for (const bool byPlay : {true, false}) {
+        ShellFixture f;
+        QImage backdrop(40, 30, QImage::Format_ARGB32);
+        backdrop.fill(QColor(10, 120, 30));
+        ASSERT_TRUE(backdrop.save(QDir(f.skinFolder()).filePath("back.png"), "PNG"));
+        QFile config(QDir(f.skinFolder()).filePath("Config.ini"));
+        ASSERT_TRUE(config.open(QIODevice::Append));
+        config.write("[Fullscreen]\nBackdropDir=" + f.skinFolder().toUtf8() +
+                     "\nBackdropFile=back.png\nBackdropStretch=1\nBgColor=$00000000\n");
+        config.close();
+        f.create();
+        if (byPlay)
+            f.showDevice()(false);
+        else
+            f.window().show();
+        const QImage shown = f.window().grab().toImage();
+        EXPECT_EQ(shown.pixelColor(shown.width() - 2, shown.height() - 2), QColor(10, 120, 30)) << byPlay;
+    }
 }
 
 TEST(MainWindow, StoredWindowedPresentationTakesTheSkinsSizeAndKeyColour)

@@ -1,5 +1,6 @@
 // Loading a skin into the panel and the window's look, in both presentations.
 
+#include "skin/LatePictures.h"
 #include "skin/Pictures.h"
 #include "skin/SkinLoader.h"
 #include "skin/SkinValues.h"
@@ -343,6 +344,50 @@ TEST_F(SkinLoad, RelativeDirectoriesStartAtTheWorkingDirectory)
     EXPECT_EQ(panel[Id::im_background].picture.size(), QSize(6, 4));
     EXPECT_EQ(panel[Id::im_background_screen_top].picture.size(), QSize(6, 4));
     EXPECT_EQ(panel[Id::im_backdrop].picture.size(), QSize(40, 30));
+}
+
+// The backdrop left to decode after the load ends as a load that decodes it at once:
+// the same picture, visibility and problems; only a file broken past its header is
+// reported when the picture is taken instead of by the load.
+TEST_F(SkinLoad, BackdropDecodedLaterEndsAsOneDecodedAtOnce)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    solid(40, 30, Qt::blue).save(&buffer, "PNG");
+    files.write(QStringLiteral("backdrops/cut.png"), png.left(png.size() - 20));
+    files.write(QStringLiteral("backdrops/noise.png"), "this is no picture");
+    const struct {
+        const char* file;
+        bool pending;         // still decoding when the load returns
+        bool reportedLater;   // its problem comes when it is taken
+    } cases[] = {
+        {"back.png", true, false},
+        {"missing.png", false, false},
+        {"noise.png", false, false},
+        {"cut.png", true, true},
+    };
+    for (const auto& c : cases) {
+        files.writeConfig(common() + "[Fullscreen]\nBackdropDir=" + files.path("backdrops").toUtf8() +
+                          "\nBackdropFile=" + c.file + "\n");
+        Panel atOnce;
+        WindowLook atOnceLook;
+        const QStringList expected =
+            LoadGameSkin(atOnce, atOnceLook, true, SkinSource{files.config(), kScreen}).problems;
+
+        LatePictures late;
+        QStringList problems = LoadGameSkin(panel, window, true, SkinSource{files.config(), kScreen}, &late).problems;
+        EXPECT_EQ(late.pending(), c.pending) << c.file;
+        const QStringList later = late.takeInto(panel);
+        EXPECT_EQ(later.isEmpty(), !c.reportedLater) << c.file;
+        problems += later;
+        EXPECT_FALSE(late.pending()) << c.file;
+
+        EXPECT_EQ(problems, expected) << c.file;
+        EXPECT_EQ(panel.visible(Id::im_backdrop), atOnce.visible(Id::im_backdrop)) << c.file;
+        EXPECT_EQ(panel[Id::im_backdrop].picture, atOnce[Id::im_backdrop].picture) << c.file;
+        panel = Panel();
+    }
 }
 
 TEST(SkinImageOrder, NumbersTheDevicePicturesInDeclarationOrder)
