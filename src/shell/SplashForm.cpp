@@ -76,25 +76,8 @@ TSplashForm::TSplashForm(Simulator& simulator, ShowDevice showDevice)
     setWindowTitle(QStringLiteral("About this game..."));
     setFixedSize(460, 420);
 
-    label(this, {0, 12, 460, 15}, identity::kTitle, house::font(12, true), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
-    label(this, {0, 28, 460, 15}, identity::kVersion, house::font(11, true), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
-    label(this, {0, 236, 460, 15}, identity::kReleaseLine, house::font(11), Qt::black, Qt::AlignHCenter | Qt::AlignTop);
-    label(this, {118, 259, 56, 15}, QStringLiteral("website:"), house::font(11), Qt::black);
-    auto* website = label<ClickableLabel>(this, {174, 259, 168, 15}, identity::kWebsiteText, house::font(11, true, true), kBlue);
-    label(this, {118, 282, 56, 15}, QStringLiteral("email:"), house::font(11), Qt::black);
-    auto* email = label<ClickableLabel>(this, {174, 282, 168, 15}, identity::kEmail, house::font(11, true, true), kBlue);
-    label(this, {98, 308, 116, 15}, QStringLiteral("Select sound driver:"), house::font(11), Qt::black);
-    for (QLabel* link : {website, email})
-        link->setCursor(Qt::PointingHandCursor);
-    website->setObjectName(QStringLiteral("la_website_2"));
-    email->setObjectName(QStringLiteral("la_email_2"));
-    connect(website, &ClickableLabel::clicked, this, [this] { openUrl(QUrl(identity::kWebsiteUrl)); });
-    connect(email, &ClickableLabel::clicked, this,
-            [this] { openUrl(QUrl(QStringLiteral("mailto:") + identity::kEmail)); });
-
     cb_sound = new QComboBox(this);
     cb_sound->setGeometry(217, 308, 144, 21);
-    cb_sound->setFont(house::font(11));
     for (const Driver& d : kDrivers)
         cb_sound->addItem(QString::fromLatin1(d.text));
     cb_sound->setMaxVisibleItems(3);
@@ -118,7 +101,6 @@ TSplashForm::TSplashForm(Simulator& simulator, ShowDevice showDevice)
 
     chb_splashscreen = new QCheckBox(QStringLiteral("Display this splash screen at startup"), this);
     chb_splashscreen->setGeometry(12, 391, 444, 17);
-    chb_splashscreen->setFont(house::font(11));
     QPalette p = chb_splashscreen->palette();
     p.setColor(QPalette::WindowText, Qt::white);
     p.setColor(QPalette::Window, house::kNavy);
@@ -139,12 +121,37 @@ TSplashForm::TSplashForm(Simulator& simulator, ShowDevice showDevice)
         Play();
         return;
     }
+    addTexts();
     move(centredOnPrimaryScreen(size()));
     applyPlayButtonRule();
     // The main window is not on the screen yet: the dialog takes the keyboard itself.
     show();
     raise();
     activateWindow();
+}
+
+// The texts, links and fonts, made only for a dialog that shows: one that confirms
+// itself unseen is never shown again, and its first font would start the font
+// machinery for nothing.
+void TSplashForm::addTexts()
+{
+    cb_sound->setFont(house::font(11));
+    chb_splashscreen->setFont(house::font(11));
+    label(this, {0, 12, 460, 15}, identity::kTitle, house::font(12, true), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
+    label(this, {0, 28, 460, 15}, identity::kVersion, house::font(11, true), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
+    label(this, {0, 236, 460, 15}, identity::kReleaseLine, house::font(11), Qt::black, Qt::AlignHCenter | Qt::AlignTop);
+    label(this, {118, 259, 56, 15}, QStringLiteral("website:"), house::font(11), Qt::black);
+    auto* website = label<ClickableLabel>(this, {174, 259, 168, 15}, identity::kWebsiteText, house::font(11, true, true), kBlue);
+    label(this, {118, 282, 56, 15}, QStringLiteral("email:"), house::font(11), Qt::black);
+    auto* email = label<ClickableLabel>(this, {174, 282, 168, 15}, identity::kEmail, house::font(11, true, true), kBlue);
+    label(this, {98, 308, 116, 15}, QStringLiteral("Select sound driver:"), house::font(11), Qt::black);
+    for (QLabel* link : {website, email})
+        link->setCursor(Qt::PointingHandCursor);
+    website->setObjectName(QStringLiteral("la_website_2"));
+    email->setObjectName(QStringLiteral("la_email_2"));
+    connect(website, &ClickableLabel::clicked, this, [this] { openUrl(QUrl(identity::kWebsiteUrl)); });
+    connect(email, &ClickableLabel::clicked, this,
+            [this] { openUrl(QUrl(QStringLiteral("mailto:") + identity::kEmail)); });
 }
 
 void TSplashForm::setVisible(bool visible)

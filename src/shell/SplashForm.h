@@ -48,6 +48,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void addTexts();
     void applyPlayButtonRule();
     bool handleKey(const QKeyEvent& event);
 
