@@ -2,17 +2,15 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QLocalSocket>
-#include <QLockFile>
+#include <QFile>
+#include <QStandardPaths>
 #include <QWidget>
 
 namespace quibbler {
 
 namespace {
 
-constexpr int kWaitMs = 1000;
-
-QString serverName(const QString& settingsLocation)
+QString baseName(const QString& settingsLocation)
 {
     const QByteArray hash = QCryptographicHash::hash(settingsLocation.toUtf8(), QCryptographicHash::Sha1);
     return QStringLiteral("quibbler-sim-") + QString::fromLatin1(hash.toHex().left(16));
@@ -22,33 +20,52 @@ QString serverName(const QString& settingsLocation)
 
 SingleInstance::SingleInstance(const QString& settingsLocation)
 {
-    const QString name = serverName(settingsLocation);
-    // Two starts at the same moment take turns; without the lock (no temporary folder)
-    // they go on, and at worst both run.
-    QLockFile turn(QDir(QDir::tempPath()).filePath(name + QStringLiteral(".lock")));
-    turn.tryLock(2 * kWaitMs);
-
-    QLocalSocket running;
-    running.connectToServer(name);
-    if (running.waitForConnected(kWaitMs)) {
-        running.write("front\n");
-        running.waitForBytesWritten(kWaitMs);
-        running.disconnectFromServer();
-        handedOver_ = true;
+    // The runtime folder is the user's own (mode 0700), so no other user can hold the
+    // lock or ring the bell. Without one this copy runs alone, unreachable by later ones.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return;
+    const QString base = QDir(folder).filePath(baseName(settingsLocation));
+    running_.emplace(base + QStringLiteral(".lock"));
+    running_->setStaleLockTime(0);  // held as long as the copy runs; stale only once it is gone
+    front_ = base + QStringLiteral(".front");
+    if (!running_->tryLock(0)) {
+        if (running_->error() == QLockFile::LockFailedError) {
+            QFile bell(front_);
+            if (bell.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                bell.write("front\n");
+                handedOver_ = true;
+                return;
+            }
+        }
+        // A lock that cannot be taken for another reason, or a bell that cannot be
+        // rung: this copy runs on rather than end without a word.
+        running_.reset();
+        front_.clear();
         return;
     }
-    QLocalServer::removeServer(name);  // the socket of a copy that was killed
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_.listen(name))
-        return;  // this copy runs alone, unreachable by later ones
-    connect(&server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* later = server_.nextPendingConnection()) {
-            connect(later, &QLocalSocket::disconnected, later, &QObject::deleteLater);
-            later->disconnectFromServer();
-            if (raise_)
-                raise_();
-        }
+    watchFront();
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] {
+        watchFront();  // a file removed, or written by replacing it, is watched afresh
+        if (raise_)
+            raise_();
     });
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (running_ && running_->isLocked())
+        QFile::remove(front_);
+}
+
+void SingleInstance::watchFront()
+{
+    if (!QFile::exists(front_)) {
+        QFile bell(front_);
+        bell.open(QIODevice::WriteOnly);
+    }
+    if (!watcher_.files().contains(front_))
+        watcher_.addPath(front_);
 }
 
 void SingleInstance::bringToFront(QWidget* window)

@@ -1,15 +1,19 @@
 #pragma once
-// One copy of the program per settings file on a machine. A second start finds the
-// running copy through a local socket named after the settings file, asks it to come to
-// the front, and ends; two copies never play against one store on one machine. (Copies
-// on two machines that share a home folder still can: the store's own writes keep them
-// from lowering each other's high scores.)
+// One copy of the program per settings file on a machine. The running copy holds a lock
+// named after the settings file in the user's own runtime folder; a second start finds
+// it held, touches the running copy's "front" file, which that copy watches, and ends.
+// Two copies never play against one store on one machine. (Copies on two machines that
+// share a home folder still can: the store's own writes keep them from lowering each
+// other's high scores.) A copy that was killed leaves a lock of a process that is gone,
+// which the next start takes over.
 
-#include <QLocalServer>
+#include <QFileSystemWatcher>
+#include <QLockFile>
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -20,6 +24,7 @@ class SingleInstance final : public QObject {
 
 public:
     explicit SingleInstance(const QString& settingsLocation);
+    ~SingleInstance() override;
 
     // True when another copy runs and was asked to come to the front: this one ends.
     bool handedOver() const { return handedOver_; }
@@ -30,7 +35,11 @@ public:
     static void bringToFront(QWidget* window);
 
 private:
-    QLocalServer server_;
+    void watchFront();
+
+    std::optional<QLockFile> running_;
+    QString front_;  // the file a later start touches; empty where none could be made
+    QFileSystemWatcher watcher_;
     std::function<void()> raise_;
     bool handedOver_ = false;
 };
