@@ -8,6 +8,7 @@ import os
 import select
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -331,6 +332,43 @@ def client_geometry(display, window):
         key, _, value = line.strip().partition(":")
         values[key] = value.strip()
     return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+
+
+class FileWatch:
+    """Wakes when the file `name` in `folder` sees one of the inotify events in `mask`
+    (IN_CREATE, IN_OPEN, ...). Only events after the watch was made count."""
+
+    IN_OPEN = 0x20
+    IN_CREATE = 0x100
+
+    def __init__(self, folder, name, mask):
+        if _libc is None:
+            raise OSError("inotify: no C library")
+        self.name = name
+        self.fd = _libc.inotify_init1(os.O_CLOEXEC | os.O_NONBLOCK)
+        if self.fd < 0:
+            raise OSError(ctypes.get_errno(), "inotify")
+        if _libc.inotify_add_watch(self.fd, folder.encode(), mask) < 0:
+            error = ctypes.get_errno()
+            os.close(self.fd)
+            raise OSError(error, "inotify", folder)
+
+    def wait(self, deadline):
+        """True when the event came before the deadline (a time.monotonic() value)."""
+        while (left := deadline - time.monotonic()) > 0:
+            if not select.select([self.fd], [], [], left)[0]:
+                return False
+            data, pos = os.read(self.fd, 65536), 0
+            while pos < len(data):
+                length = struct.unpack_from("iIII", data, pos)[3]
+                name = data[pos + 16:pos + 16 + length].rstrip(b"\0").decode()
+                pos += 16 + length
+                if name == self.name:
+                    return True
+        return False
+
+    def close(self):
+        os.close(self.fd)
 
 
 def wait_until(predicate, timeout=5, step=0.05):
