@@ -24,7 +24,6 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 import desktop  # noqa: E402
 
-BUILD_DIR = os.environ["QUIBBLER_BUILD_DIR"]
 SEED = int(os.environ.get("QUIBBLER_CRASH_SEED") or time.time_ns() % 1_000_000)
 RANDOM_RUNS = int(os.environ.get("QUIBBLER_CRASH_RUNS") or 40)
 
@@ -183,15 +182,11 @@ class Run:
         return code
 
 
-class CrashSafety(unittest.TestCase):
+class CrashSafety(desktop.InstalledCase):
     @classmethod
     def setUpClass(cls):
         print(f"\ncrash-safety seed {SEED} (replay with QUIBBLER_CRASH_SEED={SEED})", flush=True)
-        cls.app = desktop.install(BUILD_DIR)
-
-    @classmethod
-    def tearDownClass(cls):
-        desktop.remove(cls.app)
+        super().setUpClass()
 
     def setUp(self):
         self.homes = []

@@ -14,6 +14,7 @@ import sys
 import tempfile
 import threading
 import time
+import unittest
 
 # Every process a test starts, ended when the test process ends however it ends: at
 # exit, on SIGTERM, SIGINT or SIGHUP, and (through the kernel) when it is killed.
@@ -155,6 +156,44 @@ class Picture:
     def region(self, x, y, w, h):
         return [self.pixel(px, py) for py in range(max(0, y), min(self.height, y + h))
                 for px in range(max(0, x), min(self.width, x + w))]
+
+
+START_DIALOG = "About this game..."
+
+
+def settle(seconds=0.4):
+    """A moment for the program to show what the last input changed."""
+    time.sleep(seconds)
+
+
+def choose_no_sound(display):
+    """On the start dialog, from its first sound driver down to "(no sound)"."""
+    for _ in range(3):
+        display.xdotool("key", "Down")
+
+
+class InstalledCase(unittest.TestCase):
+    """Cases on the one-folder installation of the build tree (QUIBBLER_BUILD_DIR), made
+    once for the class: `app` its folder, `boxes` and `ini` its skin's component boxes
+    and Config.ini. The build tree's e2e-shots folder is there for screenshots."""
+
+    @classmethod
+    def setUpClass(cls):
+        build_dir = os.environ["QUIBBLER_BUILD_DIR"]
+        os.makedirs(os.path.join(build_dir, "e2e-shots"), exist_ok=True)
+        cls.app = install(build_dir)
+        cls.boxes, cls.ini = skin_boxes(cls.app)
+
+    @classmethod
+    def tearDownClass(cls):
+        remove(cls.app)
+
+    def start_dialog(self, display):
+        """The program's start dialog, once it is on the screen and has settled."""
+        splash = display.find_window(START_DIALOG)
+        self.assertIsNotNone(splash, "the start dialog appears")
+        settle()
+        return splash
 
 
 class Program:

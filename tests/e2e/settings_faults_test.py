@@ -23,7 +23,6 @@ sys.path.insert(0, os.path.dirname(__file__))
 import desktop  # noqa: E402
 from crash_safety_test import GAME_A, STORE, STORED, TIME, read_store, store_folder  # noqa: E402
 
-BUILD_DIR = os.environ["QUIBBLER_BUILD_DIR"]
 NOTE = "Settings not saved"
 GAME_B = "b"          # choice 12 in STORED
 GAME_LIMIT = 120.0    # a still, silenced game ends well within this
@@ -135,15 +134,7 @@ class Row:
         desktop.remove(self.home)
 
 
-class SettingsFaults(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.app = desktop.install(BUILD_DIR)
-
-    @classmethod
-    def tearDownClass(cls):
-        desktop.remove(cls.app)
-
+class SettingsFaults(desktop.InstalledCase):
     def rows(self, table, run_row):
         """Runs the rows side by side, each on its own display; reports each as a subtest."""
         def one(entry):
