@@ -1,5 +1,6 @@
-"""A real X display for end-to-end tests: Xvfb, xdotool, screenshots and the
-installed program started with an isolated settings folder."""
+"""A real X display for end-to-end tests: Xvfb, xdotool, screenshots, the installed
+program started with an isolated settings folder, the steps the tests share on its
+start dialog, and a watch on the files it writes."""
 
 import atexit
 import configparser
