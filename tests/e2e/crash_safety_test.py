@@ -10,13 +10,10 @@ replays the same kill delays, kinds of run and presentations (the input around t
 depends on timing and may differ); QUIBBLER_CRASH_RUNS sets the number of random runs
 (40)."""
 
-import ctypes
 import os
 import random
 import re
-import select
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
@@ -27,7 +24,6 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 import desktop  # noqa: E402
 
-BUILD_DIR = os.environ["QUIBBLER_BUILD_DIR"]
 SEED = int(os.environ.get("QUIBBLER_CRASH_SEED") or time.time_ns() % 1_000_000)
 RANDOM_RUNS = int(os.environ.get("QUIBBLER_CRASH_RUNS") or 40)
 
@@ -100,34 +96,9 @@ def lock_state(folder):
     return "empty" if os.path.getsize(path) == 0 else "owned"
 
 
-class LockWatch:
-    """Wakes when the store's lock file is created, that is when a write begins.
-    Only creations after the watch was made count."""
-
-    IN_CREATE = 0x100
-
-    def __init__(self, folder):
-        libc = ctypes.CDLL(None, use_errno=True)
-        self.fd = libc.inotify_init1(os.O_CLOEXEC | os.O_NONBLOCK)
-        if self.fd < 0 or libc.inotify_add_watch(self.fd, folder.encode(), self.IN_CREATE) < 0:
-            raise OSError(ctypes.get_errno(), "inotify")
-
-    def wait(self, deadline):
-        """True when a write began before the deadline (a time.monotonic() value)."""
-        while (left := deadline - time.monotonic()) > 0:
-            if not select.select([self.fd], [], [], left)[0]:
-                return False
-            data, pos = os.read(self.fd, 65536), 0
-            while pos < len(data):
-                length = struct.unpack_from("iIII", data, pos)[3]
-                name = data[pos + 16:pos + 16 + length].rstrip(b"\0").decode()
-                pos += 16 + length
-                if name == LOCK:
-                    return True
-        return False
-
-    def close(self):
-        os.close(self.fd)
+def lock_watch(folder):
+    """Wakes when the store's lock file is created, that is when a write begins."""
+    return desktop.FileWatch(folder, LOCK, desktop.FileWatch.IN_CREATE)
 
 
 def spin(seconds):
@@ -211,15 +182,11 @@ class Run:
         return code
 
 
-class CrashSafety(unittest.TestCase):
+class CrashSafety(desktop.InstalledCase):
     @classmethod
     def setUpClass(cls):
         print(f"\ncrash-safety seed {SEED} (replay with QUIBBLER_CRASH_SEED={SEED})", flush=True)
-        cls.app = desktop.install(BUILD_DIR)
-
-    @classmethod
-    def tearDownClass(cls):
-        desktop.remove(cls.app)
+        super().setUpClass()
 
     def setUp(self):
         self.homes = []
@@ -295,7 +262,7 @@ class CrashSafety(unittest.TestCase):
                         run.kill_after(time.monotonic() - run.started + kill_delay)
                 if at_write:
                     self.play(run, window, input_rng, settle)
-                    watch = LockWatch(folder)
+                    watch = lock_watch(folder)
                     run.kill_at_write(watch, time.monotonic() + 3.0, spin_delay)
                     self.command(run, window, target)
                 else:
@@ -424,7 +391,7 @@ class CrashSafety(unittest.TestCase):
                 time.sleep(0.2)
                 killer = None
                 if delay is not None:
-                    watch = LockWatch(run.folder)
+                    watch = lock_watch(run.folder)
                     killer = run.kill_at_write(watch, time.monotonic() + 120, delay)
                 display.xdotool("keyup", GAME_A)
                 released = time.monotonic()

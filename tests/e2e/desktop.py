@@ -1,5 +1,6 @@
-"""A real X display for end-to-end tests: Xvfb, xdotool, screenshots and the
-installed program started with an isolated settings folder."""
+"""A real X display for end-to-end tests: Xvfb, xdotool, screenshots, the installed
+program started with an isolated settings folder, the steps the tests share on its
+start dialog, and a watch on the files it writes."""
 
 import atexit
 import configparser
@@ -8,11 +9,13 @@ import os
 import select
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
 import threading
 import time
+import unittest
 
 # Every process a test starts, ended when the test process ends however it ends: at
 # exit, on SIGTERM, SIGINT or SIGHUP, and (through the kernel) when it is killed.
@@ -154,6 +157,44 @@ class Picture:
     def region(self, x, y, w, h):
         return [self.pixel(px, py) for py in range(max(0, y), min(self.height, y + h))
                 for px in range(max(0, x), min(self.width, x + w))]
+
+
+START_DIALOG = "About this game..."
+
+
+def settle(seconds=0.4):
+    """A moment for the program to show what the last input changed."""
+    time.sleep(seconds)
+
+
+def choose_no_sound(display):
+    """On the start dialog, from its first sound driver down to "(no sound)"."""
+    for _ in range(3):
+        display.xdotool("key", "Down")
+
+
+class InstalledCase(unittest.TestCase):
+    """Cases on the one-folder installation of the build tree (QUIBBLER_BUILD_DIR), made
+    once for the class: `app` its folder, `boxes` and `ini` its skin's component boxes
+    and Config.ini. The build tree's e2e-shots folder is there for screenshots."""
+
+    @classmethod
+    def setUpClass(cls):
+        build_dir = os.environ["QUIBBLER_BUILD_DIR"]
+        os.makedirs(os.path.join(build_dir, "e2e-shots"), exist_ok=True)
+        cls.app = install(build_dir)
+        cls.boxes, cls.ini = skin_boxes(cls.app)
+
+    @classmethod
+    def tearDownClass(cls):
+        remove(cls.app)
+
+    def start_dialog(self, display):
+        """The program's start dialog, once it is on the screen and has settled."""
+        splash = display.find_window(START_DIALOG)
+        self.assertIsNotNone(splash, "the start dialog appears")
+        settle()
+        return splash
 
 
 class Program:
@@ -331,6 +372,43 @@ def client_geometry(display, window):
         key, _, value = line.strip().partition(":")
         values[key] = value.strip()
     return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+
+
+class FileWatch:
+    """Wakes when the file `name` in `folder` sees one of the inotify events in `mask`
+    (IN_CREATE, IN_OPEN, ...). Only events after the watch was made count."""
+
+    IN_OPEN = 0x20
+    IN_CREATE = 0x100
+
+    def __init__(self, folder, name, mask):
+        if _libc is None:
+            raise OSError("inotify: no C library")
+        self.name = name
+        self.fd = _libc.inotify_init1(os.O_CLOEXEC | os.O_NONBLOCK)
+        if self.fd < 0:
+            raise OSError(ctypes.get_errno(), "inotify")
+        if _libc.inotify_add_watch(self.fd, folder.encode(), mask) < 0:
+            error = ctypes.get_errno()
+            os.close(self.fd)
+            raise OSError(error, "inotify", folder)
+
+    def wait(self, deadline):
+        """True when the event came before the deadline (a time.monotonic() value)."""
+        while (left := deadline - time.monotonic()) > 0:
+            if not select.select([self.fd], [], [], left)[0]:
+                return False
+            data, pos = os.read(self.fd, 65536), 0
+            while pos < len(data):
+                length = struct.unpack_from("iIII", data, pos)[3]
+                name = data[pos + 16:pos + 16 + length].rstrip(b"\0").decode()
+                pos += 16 + length
+                if name == self.name:
+                    return True
+        return False
+
+    def close(self):
+        os.close(self.fd)
 
 
 def wait_until(predicate, timeout=5, step=0.05):

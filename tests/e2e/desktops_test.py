@@ -7,7 +7,6 @@ dialogs."""
 import contextlib
 import os
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -19,22 +18,11 @@ IM_BACKGROUND, IM_BACKGROUND_SCREEN_TOP, BTN_GAME_A_TOP, BTN_TIME_TOP = 1, 2, 4,
 WINDOWED_DRIVER_STORED = {"SoundMode": "2", "SplashScreen": "0", "FullscreenMode": "0"}
 
 
-def settle(seconds=0.4):
-    time.sleep(seconds)
+settle = desktop.settle
 
 
-class DesktopCase(unittest.TestCase):
+class DesktopCase(desktop.InstalledCase):
     """The installed program and the helpers the cases share."""
-
-    @classmethod
-    def setUpClass(cls):
-        os.makedirs(SHOTS, exist_ok=True)
-        cls.app = desktop.install(BUILD_DIR)
-        cls.boxes, cls.ini = desktop.skin_boxes(cls.app)
-
-    @classmethod
-    def tearDownClass(cls):
-        desktop.remove(cls.app)
 
     def each_window_manager(self, case, names=desktop.WindowManager.NAMES, **program):
         """Runs case(display, program) under each window manager, on a fresh display."""
@@ -82,9 +70,7 @@ class Desktops(DesktopCase):
     # manager does with windows placed off the screen.
     def test_before_play_the_device_takes_no_input(self):
         def case(d, program, wm):
-            splash = d.find_window("About this game...")
-            self.assertIsNotNone(splash)
-            settle()
+            splash = self.start_dialog(d)
             self.assertEqual(desktop.program_windows(d, program.process.pid), [splash],
                              "only the start dialog is on the screen")
             # Where the windowed device's Game A would be at the screen's corner, and
@@ -94,8 +80,7 @@ class Desktops(DesktopCase):
                 d.xdotool("key", "1")
             settle()
             self.focus(d, splash)
-            for _ in range(3):
-                d.xdotool("key", "Down")  # "(no sound)"
+            desktop.choose_no_sound(d)
             d.xdotool("key", "Return")
             main = self.main_window(d, program)
             settle(0.8)
@@ -111,11 +96,8 @@ class Desktops(DesktopCase):
     def test_play_gives_the_device_the_keyboard(self):
         for how in ("Enter", "mouse"):
             def case(d, program, wm):
-                splash = d.find_window("About this game...")
-                self.assertIsNotNone(splash)
-                settle()
-                for _ in range(3):
-                    d.xdotool("key", "Down")
+                splash = self.start_dialog(d)
+                desktop.choose_no_sound(d)
                 if how == "Enter":
                     d.xdotool("key", "Return")
                 else:
@@ -164,9 +146,7 @@ class WindowManagerRequests(DesktopCase):
 
     def test_start_dialog_close_is_quit_and_its_minimise_is_undone(self):
         def case(d, program, wm):
-            splash = d.find_window("About this game...")
-            self.assertIsNotNone(splash)
-            settle()
+            splash = self.start_dialog(d)
             desktop.wm_minimise(d, splash)
             settle(0.8)
             self.assertEqual(desktop.window_state(d, splash), "Normal", "the dialog stays on the screen")

@@ -16,7 +16,6 @@ sys.path.insert(0, os.path.dirname(__file__))
 import desktop  # noqa: E402
 from crash_safety_test import FINAL_SCORE, GAME_A, STORED, TIME, read_store, store_folder, write_store  # noqa: E402
 
-BUILD_DIR = os.environ["QUIBBLER_BUILD_DIR"]
 END_LIMIT = 5.0      # seconds from the signal to the program's end
 GAME_LIMIT = 120.0   # a still, silenced game ends well within this
 PARALLEL = 6
@@ -105,15 +104,7 @@ def run_row(app, home, phase, signal_name, sound):
     return None
 
 
-class EndSignals(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.app = desktop.install(BUILD_DIR)
-
-    @classmethod
-    def tearDownClass(cls):
-        desktop.remove(cls.app)
-
+class EndSignals(desktop.InstalledCase):
     def test_every_signal_in_every_phase_ends_the_program_with_the_settings_whole(self):
         table = rows()
         homes = [desktop.tempfile.mkdtemp(prefix="quibbler-signal-config-") for _ in table]

@@ -4,7 +4,6 @@ both presentations, Escape, and the settings left behind."""
 
 import os
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -23,41 +22,25 @@ def differs(a, b, box, offset):
     return a.region(x + offset[0], y + offset[1], w, h) != b.region(x + offset[0], y + offset[1], w, h)
 
 
-class FirstRun(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        os.makedirs(SHOTS, exist_ok=True)
-        cls.app = desktop.install(BUILD_DIR)
-        cls.boxes, cls.ini = desktop.skin_boxes(cls.app)
-
-    @classmethod
-    def tearDownClass(cls):
-        desktop.remove(cls.app)
-
+class FirstRun(desktop.InstalledCase):
     def setUp(self):
         self.display = desktop.Display()
 
     def tearDown(self):
         self.display.close()
 
-    def settle(self, seconds=0.4):
-        time.sleep(seconds)
-
     def test_new_user_plays_with_mouse_and_keys(self):
         d = self.display
         program = desktop.Program(d, self.app)
         try:
-            splash = d.find_window("About this game...")
-            self.assertIsNotNone(splash, "the start dialog appears")
-            self.settle()
+            self.start_dialog(d)
             d.screenshot(os.path.join(SHOTS, "start-dialog.png"))
             d.xdotool("key", "Return")  # no driver chosen yet: Play is disabled
-            self.settle()
-            self.assertIsNotNone(d.find_window("About this game...", timeout=1))
-            for _ in range(3):
-                d.xdotool("key", "Down")  # to "(no sound)"
+            desktop.settle()
+            self.assertIsNotNone(d.find_window(desktop.START_DIALOG, timeout=1))
+            desktop.choose_no_sound(d)
             d.xdotool("key", "Return")
-            self.settle(1.0)
+            desktop.settle(1.0)
 
             main = d.find_window("Quibbler")
             self.assertIsNotNone(main)
@@ -69,14 +52,14 @@ class FirstRun(unittest.TestCase):
             # Time with the mouse: the all-segments test gives way to the time face.
             x, y, w, h = self.boxes[BTN_TIME_TOP]
             d.xdotool("mousemove", offset_x + x + w // 2, y + h // 2, "click", "1")
-            self.settle()
+            desktop.settle()
             time_face = d.screenshot(os.path.join(SHOTS, "fullscreen-time-face.png"))
             self.assertTrue(differs(lit, time_face, self.boxes[IM_PANEL_BELL], offset), "the bell goes out")
             self.assertTrue(differs(lit, time_face, self.boxes[IM_HERO_1_2], offset), "the hero goes out")
 
             # F12: the windowed presentation, placed at the top, centred, over the key colour.
             d.xdotool("key", "F12")
-            self.settle(1.0)
+            desktop.settle(1.0)
             gx, gy, gw, gh = d.geometry(main)
             self.assertEqual((gx, gy, gw, gh), (offset_x, 0, 317, 656))
             windowed = d.screenshot(os.path.join(SHOTS, "windowed-time-face.png"))
@@ -86,14 +69,14 @@ class FirstRun(unittest.TestCase):
 
             # Game A by its key: the ready face while held, play after the release.
             d.xdotool("keydown", "1")
-            self.settle()
+            desktop.settle()
             ready = d.screenshot(os.path.join(SHOTS, "windowed-ready-face.png"))
             self.assertTrue(differs(windowed, ready, self.boxes[IM_PANEL_GAME_A], offset), "Game A mark lit")
             d.xdotool("keyup", "1")
-            self.settle(3.5)
+            desktop.settle(3.5)
             before = d.screenshot()
             d.xdotool("key", "Left")
-            self.settle(0.3)
+            desktop.settle(0.3)
             after = d.screenshot(os.path.join(SHOTS, "windowed-game.png"))
             self.assertTrue(differs(before, after, self.boxes[IM_HERO_1_2], offset), "the hero moves left")
 

@@ -68,15 +68,7 @@ def started_environment(pid):
         return dict(item.split(b"=", 1) for item in f.read().split(b"\0") if b"=" in item)
 
 
-class Platforms(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.app = desktop.install(BUILD_DIR)
-
-    @classmethod
-    def tearDownClass(cls):
-        desktop.remove(cls.app)
-
+class Platforms(desktop.InstalledCase):
     # The layout is in fixed screen pixels on a desktop scaled by its text size;
     # a scale factor the user sets explicitly still applies.
     def test_a_scaled_desktop_keeps_the_skins_size_in_device_pixels(self):

@@ -12,10 +12,7 @@ The disk rows need tmpfs mounts, and the read-only rows read-only mounts when ru
 root (whom file modes do not stop): without root they are skipped, saying so."""
 
 import concurrent.futures
-import ctypes
 import os
-import select
-import struct
 import subprocess
 import sys
 import tempfile
@@ -26,7 +23,6 @@ sys.path.insert(0, os.path.dirname(__file__))
 import desktop  # noqa: E402
 from crash_safety_test import GAME_A, STORE, STORED, TIME, read_store, store_folder  # noqa: E402
 
-BUILD_DIR = os.environ["QUIBBLER_BUILD_DIR"]
 NOTE = "Settings not saved"
 GAME_B = "b"          # choice 12 in STORED
 GAME_LIMIT = 120.0    # a still, silenced game ends well within this
@@ -58,36 +54,6 @@ def fill(folder, leave_kib):
             f.flush()
         except OSError:
             pass  # full: what was asked for
-
-
-class OpenWatch:
-    """Wakes when the settings file is opened: after start-up the program reads it only
-    when it is about to write (a game's end), whether or not it writes then."""
-
-    IN_OPEN = 0x20
-
-    def __init__(self, folder):
-        libc = ctypes.CDLL(None, use_errno=True)
-        self.fd = libc.inotify_init1(os.O_CLOEXEC | os.O_NONBLOCK)
-        if self.fd < 0 or libc.inotify_add_watch(self.fd, folder.encode(), self.IN_OPEN) < 0:
-            raise OSError(ctypes.get_errno(), "inotify")
-
-    def wait(self, timeout):
-        deadline = time.monotonic() + timeout
-        while (left := deadline - time.monotonic()) > 0:
-            if not select.select([self.fd], [], [], left)[0]:
-                return False
-            data, pos = os.read(self.fd, 65536), 0
-            while pos < len(data):
-                length = struct.unpack_from("iIII", data, pos)[3]
-                name = data[pos + 16:pos + 16 + length].rstrip(b"\0").decode()
-                pos += 16 + length
-                if name == STORE:
-                    return True
-        return False
-
-    def close(self):
-        os.close(self.fd)
 
 
 class Row:
@@ -168,15 +134,7 @@ class Row:
         desktop.remove(self.home)
 
 
-class SettingsFaults(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.app = desktop.install(BUILD_DIR)
-
-    @classmethod
-    def tearDownClass(cls):
-        desktop.remove(cls.app)
-
+class SettingsFaults(desktop.InstalledCase):
     def rows(self, table, run_row):
         """Runs the rows side by side, each on its own display; reports each as a subtest."""
         def one(entry):
@@ -365,8 +323,10 @@ class SettingsFaults(unittest.TestCase):
             elsewhere = dict(before, HiScore1="9990")
             write_file(row.file + ".new", stored_bytes(elsewhere))
             os.replace(row.file + ".new", row.file)
-            watch_open = OpenWatch(row.folder)
-            ended = watch_open.wait(GAME_LIMIT)
+            # After start-up the program reads the file only when it is about to write
+            # (a game's end), whether or not it writes then.
+            watch_open = desktop.FileWatch(row.folder, STORE, desktop.FileWatch.IN_OPEN)
+            ended = watch_open.wait(time.monotonic() + GAME_LIMIT)
             watch_open.close()
             if not ended:
                 return "the game did not end"
