@@ -345,12 +345,22 @@ class SettingsFaults(desktop.InstalledCase):
 
     def test_a_second_start_brings_the_running_copy_to_the_front(self):
         row = Row(self.app, "second start")
+        row.display = desktop.Display()
+        manager = desktop.WindowManager(row.display, "openbox")
+        other = None
         try:
             write_file(row.file, stored_bytes(STORED))
             first = row.start()
             window = row.main_window(first)
             self.assertIsNotNone(window)
-            row.display.xdotool("windowfocus", "--sync", window)
+            # Another program's window takes the keyboard.
+            other = subprocess.Popen(["xev", "-name", "elsewhere"], env=row.display.env,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            elsewhere = row.display.find_window("elsewhere", timeout=10)
+            self.assertIsNotNone(elsewhere)
+            row.display.xdotool("windowactivate", "--sync", elsewhere)
+            self.assertTrue(desktop.wait_until(lambda: row.display.xdotool("getwindowfocus").strip() != window, 3))
+
             second = row.start()
             self.assertEqual(second.wait(10), 0, "the second start hands over and ends")
             self.assertIsNone(first.process.poll(), "the running copy runs on")
@@ -362,8 +372,11 @@ class SettingsFaults(desktop.InstalledCase):
             third = row.start()
             self.assertIsNotNone(row.main_window(third), "a start after the copy ended comes up")
         finally:
+            if other:
+                other.kill()
+                other.wait()
+            manager.close()
             row.close()
-
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
