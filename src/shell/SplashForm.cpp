@@ -78,6 +78,7 @@ TSplashForm::TSplashForm(Simulator& simulator, ShowDevice showDevice)
 
     cb_sound = new QComboBox(this);
     cb_sound->setGeometry(217, 308, 144, 21);
+    cb_sound->setFont(house::font(11));
     for (const Driver& d : kDrivers)
         cb_sound->addItem(QString::fromLatin1(d.text));
     cb_sound->setMaxVisibleItems(3);
@@ -101,6 +102,7 @@ TSplashForm::TSplashForm(Simulator& simulator, ShowDevice showDevice)
 
     chb_splashscreen = new QCheckBox(QStringLiteral("Display this splash screen at startup"), this);
     chb_splashscreen->setGeometry(12, 391, 444, 17);
+    chb_splashscreen->setFont(house::font(11));
     QPalette p = chb_splashscreen->palette();
     p.setColor(QPalette::WindowText, Qt::white);
     p.setColor(QPalette::Window, house::kNavy);
@@ -130,13 +132,10 @@ TSplashForm::TSplashForm(Simulator& simulator, ShowDevice showDevice)
     activateWindow();
 }
 
-// The texts, links and fonts, made only for a dialog that shows: one that confirms
-// itself unseen is never shown again, and its first font would start the font
-// machinery for nothing.
+// The texts and links, made only for a dialog that shows: one that confirms itself
+// unseen is never shown again.
 void TSplashForm::addTexts()
 {
-    cb_sound->setFont(house::font(11));
-    chb_splashscreen->setFont(house::font(11));
     label(this, {0, 12, 460, 15}, identity::kTitle, house::font(12, true), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
     label(this, {0, 28, 460, 15}, identity::kVersion, house::font(11, true), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
     label(this, {0, 236, 460, 15}, identity::kReleaseLine, house::font(11), Qt::black, Qt::AlignHCenter | Qt::AlignTop);
