@@ -252,14 +252,16 @@ void TForm1::moveOffScreen()
 void TForm1::loadSkin()
 {
     takeLatePictures();  // the previous load is complete before the next begins
-    // The game menu's picture is part of the window, not of the skin, and only the
-    // fullscreen presentation shows it. It and the backdrop are decoded while the
-    // other windows are made, and taken before this one shows.
-    if (state().IsFullscreen && panel_[Id::btn_game_menu_background].picture.isNull())
-        late_.add(Id::btn_game_menu_background,
-                  [] { return PictureLoad{PictureStatus::Loaded, art::gameMenuPicture(), {}}; });
+    // In fullscreen nothing of the face is needed before the window shows (windowed,
+    // the pictures give the window its shape): the pictures are decoded while the other
+    // windows are made and taken before this one shows. The game menu's picture is part
+    // of the window, not of the skin, and only the fullscreen presentation shows it.
+    const bool fullscreen = state().IsFullscreen;
+    if (fullscreen && panel_[Id::btn_game_menu_background].picture.isNull())
+        late_.add({Id::btn_game_menu_background},
+                  [] { return std::vector{PictureLoad{PictureStatus::Loaded, art::gameMenuPicture(), {}}}; });
     const SkinLoadOutcome outcome =
-        LoadGameSkin(panel_, look_, state().IsFullscreen, {configPath_, screenSize()}, &late_);
+        LoadGameSkin(panel_, look_, fullscreen, {configPath_, screenSize()}, fullscreen ? &late_ : nullptr);
     applyWindowLook();
     if (outcome.configMissing) {
         QMessageBox::critical(nullptr, QStringLiteral("Error"), kConfigMissingMessage);
@@ -278,7 +280,11 @@ void TForm1::takeLatePictures()
 {
     if (!late_.pending())
         return;
+    // The frame is made again once, with every picture in it.
+    panel_.setChangeListener({});
     const QStringList problems = late_.takeInto(panel_);
+    panel_.setChangeListener([this](const Box& box) { panelChanged(box); });
+    renderWholeFrame();
     if (!problems.isEmpty())
         QTimer::singleShot(0, this, [problems] { showSkinProblems(problems); });
 }

@@ -4,15 +4,15 @@
 
 namespace quibbler {
 
-void LatePictures::add(Id id, std::function<PictureLoad()> make)
+void LatePictures::add(std::vector<Id> ids, std::function<std::vector<PictureLoad>()> make)
 {
-    std::future<PictureLoad> picture;
+    std::future<std::vector<PictureLoad>> pictures;
     try {
-        picture = std::async(std::launch::async, make);
+        pictures = std::async(std::launch::async, make);
     } catch (const std::system_error&) {
-        picture = std::async(std::launch::deferred, std::move(make));
+        pictures = std::async(std::launch::deferred, std::move(make));
     }
-    jobs_.push_back({id, std::move(picture)});
+    jobs_.push_back({std::move(ids), std::move(pictures)});
 }
 
 QStringList LatePictures::takeInto(Panel& panel)
@@ -21,10 +21,12 @@ QStringList LatePictures::takeInto(Panel& panel)
     std::vector<Job> jobs = std::move(jobs_);
     jobs_.clear();
     for (Job& job : jobs) {
-        const PictureLoad loaded = job.picture.get();
-        panel.setPicture(job.id, loaded.picture);
-        if (!loaded.problem.isEmpty())
-            problems.append(loaded.problem);
+        const std::vector<PictureLoad> loaded = job.pictures.get();
+        for (std::size_t i = 0; i < job.ids.size() && i < loaded.size(); ++i) {
+            panel.setPicture(job.ids[i], loaded[i].picture);
+            if (!loaded[i].problem.isEmpty())
+                problems.append(loaded[i].problem);
+        }
     }
     return problems;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// Pictures still being decoded, each on a thread of its own, when the load that
-// named them returns: the ones not on the screen before the main window is (the
-// fullscreen backdrop, by far the largest file; the game menu's picture). The
-// window takes them before it is first shown.
+// Pictures still being decoded, on threads of their own, when the load that named
+// them returns: the main window is not on the screen before Play, and on a first
+// run the start dialog is made and shown meanwhile. The window takes them before it
+// is first shown.
 
 #include "panel/Components.h"
 #include "panel/Panel.h"
@@ -24,9 +24,9 @@ public:
     // Leaving waits for whatever is still decoding.
     ~LatePictures() = default;
 
-    // Starts making the component's picture (where no thread can be had, it is made
-    // when taken).
-    void add(Id id, std::function<PictureLoad()> make);
+    // Starts making the components' pictures, one for each id in order (where no
+    // thread can be had, they are made when taken).
+    void add(std::vector<Id> ids, std::function<std::vector<PictureLoad>()> make);
     bool pending() const { return !jobs_.empty(); }
 
     // Waits for every picture and puts it into the panel, in the order added; the
@@ -35,8 +35,8 @@ public:
 
 private:
     struct Job {
-        Id id;
-        std::future<PictureLoad> picture;
+        std::vector<Id> ids;
+        std::future<std::vector<PictureLoad>> pictures;
     };
     std::vector<Job> jobs_;
 };

@@ -173,14 +173,14 @@ PictureLoad loadPicture(const QString& path, bool transparent)
     return {PictureStatus::Loaded, withDrawingRule(image, format, transparent), {}};
 }
 
-PictureLoad checkPicture(const QString& path)
+PictureLoad checkPicture(const QString& path, bool transparent)
 {
     std::optional<QImageReader> reader;
     Format format = Format::Bmp;
-    if (auto refused = refusal(path, false, reader, format))
+    if (auto refused = refusal(path, transparent, reader, format))
         return std::move(*refused);
     if (!reader->canRead())
-        return failed(false, unreadableProblem(path));
+        return failed(transparent, unreadableProblem(path));
     return {PictureStatus::Loaded, QImage(), {}};
 }
 

@@ -34,10 +34,10 @@ struct PictureLoad {
 // in any letter case); the file's content never changes that choice.
 PictureLoad loadPicture(const QString& path, bool transparent);
 
-// What loadPicture would say of an opaque picture without decoding it: the file and
-// its header are read and checked. Loaded (with a null picture) when it should decode;
+// What loadPicture would say of the picture without decoding it: the file and its
+// header are read and checked. Loaded (with a null picture) when it should decode;
 // otherwise the status, placeholder and problem loadPicture would give.
-PictureLoad checkPicture(const QString& path);
+PictureLoad checkPicture(const QString& path, bool transparent = false);
 
 // 10 x 10, red with a one-pixel black outline, drawn like a BMP: in a component
 // marked transparent the outline is left out and only the 8 x 8 red inside shows.

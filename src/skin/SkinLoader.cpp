@@ -56,15 +56,24 @@ constexpr QStringView kFullscreen = u"Fullscreen";
 constexpr QStringView kVideoMode = u"VideoMode";
 
 
+struct PictureFile {
+    QString path;
+    bool transparent = false;
+    bool checkOnly = false;  // its file and header only
+};
+
 struct LoadContext {
     Panel& panel;
     WindowLook& window;
     const IniFile& ini;
     QStringList& problems;
-    // The pictures this load names, decoded before it starts (see decodeAhead).
+    // The pictures this load names, decoded before it starts (see decodeAhead); with
+    // `late`, only their files and headers are checked then, and the pictures are
+    // decoded after the load returns, into `late`.
     QHash<QString, PictureLoad> decoded;
-    // Where the backdrop goes to be decoded after the load; null: decoded with the rest.
     LatePictures* late = nullptr;
+    std::vector<Id> lateIds;
+    std::vector<PictureFile> lateFiles;
 
     void note(const QString& problem)
     {
@@ -87,6 +96,18 @@ struct LoadContext {
         return (transparent ? QLatin1Char('t') : QLatin1Char('o')) + path;
     }
 
+    // Puts the picture into the component, or, when only its file was checked and it
+    // should decode, leaves it for after the load.
+    void put(Id id, const QString& path, const PictureLoad& picture)
+    {
+        if (picture.status == PictureStatus::Loaded && picture.picture.isNull()) {
+            lateIds.push_back(id);
+            lateFiles.push_back({path, info(id).transparent, false});
+            return;
+        }
+        panel.setPicture(id, picture.picture);
+    }
+
     // Loads the named file into the component when the file is there; true if it was.
     // The backdrop and the logo get no placeholder for a missing file.
     bool loadIfPresent(Id id, const QString& path)
@@ -94,24 +115,7 @@ struct LoadContext {
         const PictureLoad picture = load(id, path);
         if (picture.status == PictureStatus::Missing)
             return false;
-        panel.setPicture(id, picture.picture);
-        return true;
-    }
-
-    // The same, with the picture left to decode after the load when it may be: its file
-    // and header are checked now, so what loadIfPresent would report is reported now.
-    bool loadLaterIfPresent(Id id, const QString& path)
-    {
-        if (!late || info(id).transparent)
-            return loadIfPresent(id, path);
-        PictureLoad checked = checkPicture(path);
-        if (checked.status == PictureStatus::Missing)
-            return false;
-        note(checked.problem);
-        if (checked.status == PictureStatus::Loaded)
-            late->add(id, [path] { return loadPicture(path, false); });
-        else
-            panel.setPicture(id, checked.picture);
+        put(id, path, picture);
         return true;
     }
 };
@@ -122,7 +126,7 @@ void loadFullscreen(LoadContext& c, const QSize& screen)
         directoryFromText(c.ini.readString(kFullscreen, u"BackdropDir", QStringLiteral("Graphics\\Backdrops\\")));
 
     if (const auto path = picturePath(backdropDir, c.ini.readString(kFullscreen, u"BackdropFile", QStringLiteral("nil")));
-        path && c.loadLaterIfPresent(Id::im_backdrop, *path)) {
+        path && c.loadIfPresent(Id::im_backdrop, *path)) {
         c.panel.setStretch(Id::im_backdrop, c.ini.readInteger(kFullscreen, u"BackdropStretch", 0) != 0);
         c.panel.setVisible(Id::im_backdrop, true);
     }
@@ -170,14 +174,17 @@ void loadWindowed(LoadContext& c)
     c.window.gameOffset = QPoint(0, 0);
 }
 
-// Decodes the files on a few threads at once; the pictures come back in the order given.
-std::vector<PictureLoad> loadPictures(const std::vector<std::pair<QString, bool>>& files)
+// Decodes (or only checks) the files on a few threads at once; the pictures come back
+// in the order given.
+std::vector<PictureLoad> loadPictures(const std::vector<PictureFile>& files)
 {
     std::vector<PictureLoad> pictures(files.size());
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
-        for (std::size_t i = next++; i < files.size(); i = next++)
-            pictures[i] = loadPicture(files[i].first, files[i].second);
+        for (std::size_t i = next++; i < files.size(); i = next++) {
+            const PictureFile& f = files[i];
+            pictures[i] = f.checkOnly ? checkPicture(f.path, f.transparent) : loadPicture(f.path, f.transparent);
+        }
     };
     constexpr unsigned kMostThreads = 4;
     const unsigned helpers = std::min(kMostThreads, std::max(1U, std::thread::hardware_concurrency())) - 1;
@@ -193,22 +200,21 @@ std::vector<PictureLoad> loadPictures(const std::vector<std::pair<QString, bool>
     return pictures;
 }
 
-// Every picture file the load will read, decoded at once, so that the load itself
-// (which applies them in its order, problems included) waits for none of them.
+// Every picture file the load will read, decoded at once (or, for a load whose
+// pictures come late, checked), so that the load itself (which applies them in its
+// order, problems included) waits for none of them. The logo is always decoded: its
+// size places it.
 void decodeAhead(LoadContext& c, bool isFullscreen, const QString& skinDir)
 {
-    std::vector<std::pair<QString, bool>> files;
+    std::vector<PictureFile> files;
     const auto name = [&](Id id, const std::optional<QString>& path) {
         if (path)
-            files.emplace_back(*path, info(id).transparent);
+            files.push_back({*path, info(id).transparent, c.late != nullptr && id != Id::im_backdrop_logo});
     };
     if (isFullscreen) {
         const QString backdropDir =
             directoryFromText(c.ini.readString(kFullscreen, u"BackdropDir", QStringLiteral("Graphics\\Backdrops\\")));
-        if (!c.late) {
-            name(Id::im_backdrop,
-                 picturePath(backdropDir, c.ini.readString(kFullscreen, u"BackdropFile", QStringLiteral("nil"))));
-        }
+        name(Id::im_backdrop, picturePath(backdropDir, c.ini.readString(kFullscreen, u"BackdropFile", QStringLiteral("nil"))));
         name(Id::im_backdrop_logo, picturePath(backdropDir, c.ini.readString(kFullscreen, u"LogoFile", QStringLiteral("nil"))));
     }
     for (int n = 1; n <= kSkinPictureCount; ++n)
@@ -216,7 +222,7 @@ void decodeAhead(LoadContext& c, bool isFullscreen, const QString& skinDir)
              picturePath(skinDir, c.ini.readString(QStringLiteral("Image%1").arg(n), u"Filename", QString())));
     std::vector<PictureLoad> pictures = loadPictures(files);
     for (std::size_t i = 0; i < files.size(); ++i)
-        c.decoded.insert(LoadContext::decodedKey(files[i].first, files[i].second), std::move(pictures[i]));
+        c.decoded.insert(LoadContext::decodedKey(files[i].path, files[i].transparent), std::move(pictures[i]));
 }
 
 void loadSkinPictures(LoadContext& c, const QString& skinDir)
@@ -226,7 +232,7 @@ void loadSkinPictures(LoadContext& c, const QString& skinDir)
         const QString section = QStringLiteral("Image%1").arg(n);
         // An unnamed picture keeps what the component has, e.g. the previous load's.
         if (const auto path = picturePath(skinDir, c.ini.readString(section, u"Filename", QString())))
-            c.panel.setPicture(id, c.load(id, *path).picture);  // MissingPicture for a missing file
+            c.put(id, *path, c.load(id, *path));  // MissingPicture for a missing file
         const int height = c.ini.readInteger(section, u"Height", 0);
         const int left = c.ini.readInteger(section, u"Left", 0);
         const int top = c.ini.readInteger(section, u"Top", 0);
@@ -279,7 +285,7 @@ SkinLoadOutcome LoadGameSkin(Panel& panel, WindowLook& window, bool isFullscreen
         break;
     }
 
-    LoadContext context{panel, window, ini, outcome.problems, {}, late};
+    LoadContext context{panel, window, ini, outcome.problems, {}, late, {}, {}};
     const QString skinDir = directoryFromText(ini.readString(kCommon, u"SkinDir", QStringLiteral("Graphics\\Skin\\")));
     decodeAhead(context, isFullscreen, skinDir);
     window.clientHeight = clientSide(ini.readInteger(kCommon, u"GameHeight", 656));
@@ -294,6 +300,11 @@ SkinLoadOutcome LoadGameSkin(Panel& panel, WindowLook& window, bool isFullscreen
 
     loadSkinPictures(context, skinDir);
     ini.close();
+    if (late && !context.lateIds.empty()) {
+        // The backdrop, named first, is by far the largest: it starts first.
+        late->add(std::move(context.lateIds),
+                  [files = std::move(context.lateFiles)] { return loadPictures(files); });
+    }
     finish(panel, window, isFullscreen);
     return outcome;
 }

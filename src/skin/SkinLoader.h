@@ -49,8 +49,10 @@ const SkinImageTable& SkinImageOrder();
 
 class LatePictures;
 
-// With `late`, the fullscreen backdrop is left there to decode after the load returns;
-// its file and header are checked during the load, whose problems name it as always.
+// With `late`, the pictures (all but the logo, whose size places it) are left there to
+// decode after the load returns; their files and headers are checked during the load,
+// whose problems name them as always; a file broken past its header is reported when
+// the pictures are taken.
 SkinLoadOutcome LoadGameSkin(Panel& panel, WindowLook& window, bool isFullscreen, const SkinSource& source,
                              LatePictures* late = nullptr);
 

@@ -346,10 +346,10 @@ TEST_F(SkinLoad, RelativeDirectoriesStartAtTheWorkingDirectory)
     EXPECT_EQ(panel[Id::im_backdrop].picture.size(), QSize(40, 30));
 }
 
-// The backdrop left to decode after the load ends as a load that decodes it at once:
-// the same picture, visibility and problems; only a file broken past its header is
-// reported when the picture is taken instead of by the load.
-TEST_F(SkinLoad, BackdropDecodedLaterEndsAsOneDecodedAtOnce)
+// Pictures left to decode after the load end as a load that decodes them at once:
+// the same pictures, visibility and problems; only a file broken past its header is
+// reported when the pictures are taken instead of by the load.
+TEST_F(SkinLoad, PicturesDecodedLaterEndAsOnesDecodedAtOnce)
 {
     QByteArray png;
     QBuffer buffer(&png);
@@ -359,17 +359,18 @@ TEST_F(SkinLoad, BackdropDecodedLaterEndsAsOneDecodedAtOnce)
     files.write(QStringLiteral("backdrops/noise.png"), "this is no picture");
     const struct {
         const char* file;
-        bool pending;         // still decoding when the load returns
-        bool reportedLater;   // its problem comes when it is taken
+        bool reportedLater;  // its problem comes when the pictures are taken
     } cases[] = {
-        {"back.png", true, false},
-        {"missing.png", false, false},
-        {"noise.png", false, false},
-        {"cut.png", true, true},
+        {"back.png", false},
+        {"missing.png", false},
+        {"noise.png", false},
+        {"cut.png", true},
     };
     for (const auto& c : cases) {
         files.writeConfig(common() + "[Fullscreen]\nBackdropDir=" + files.path("backdrops").toUtf8() +
-                          "\nBackdropFile=" + c.file + "\n");
+                          "\nBackdropFile=" + c.file + "\nLogoFile=logo.bmp\n"
+                          "[Image1]\nFilename=frame.bmp\n[Image3]\nFilename=alpha.png\n[Image4]\nFilename=photo.JPEG\n"
+                          "[Image16]\nFilename=broken.png\n[Image17]\nFilename=missing.png\n");
         Panel atOnce;
         WindowLook atOnceLook;
         const QStringList expected =
@@ -377,15 +378,22 @@ TEST_F(SkinLoad, BackdropDecodedLaterEndsAsOneDecodedAtOnce)
 
         LatePictures late;
         QStringList problems = LoadGameSkin(panel, window, true, SkinSource{files.config(), kScreen}, &late).problems;
-        EXPECT_EQ(late.pending(), c.pending) << c.file;
+        EXPECT_TRUE(late.pending()) << c.file;
         const QStringList later = late.takeInto(panel);
         EXPECT_EQ(later.isEmpty(), !c.reportedLater) << c.file;
         problems += later;
         EXPECT_FALSE(late.pending()) << c.file;
 
-        EXPECT_EQ(problems, expected) << c.file;
-        EXPECT_EQ(panel.visible(Id::im_backdrop), atOnce.visible(Id::im_backdrop)) << c.file;
-        EXPECT_EQ(panel[Id::im_backdrop].picture, atOnce[Id::im_backdrop].picture) << c.file;
+        // The same problems; one found late comes after the load's.
+        QStringList sorted = problems, expectedSorted = expected;
+        sorted.sort();
+        expectedSorted.sort();
+        EXPECT_EQ(sorted, expectedSorted) << c.file;
+        for (int i = 0; i < kComponentCount; ++i) {
+            const Id id = idAt(i);
+            EXPECT_EQ(panel.visible(id), atOnce.visible(id)) << c.file << " " << info(id).name;
+            EXPECT_EQ(panel[id].picture, atOnce[id].picture) << c.file << " " << info(id).name;
+        }
         panel = Panel();
     }
 }
