@@ -76,6 +76,29 @@ TSplashForm::TSplashForm(Simulator& simulator, ShowDevice showDevice)
     setWindowTitle(QStringLiteral("About this game..."));
     setFixedSize(460, 420);
 
+    // Creation: the stored choices, then either the automatic confirmation or the dialog.
+    const int mode = sim_.store().readInteger(setting::kSoundMode, -1);
+    storedDriver_ = mode >= 0 && mode < static_cast<int>(kDrivers.size()) ? mode : -1;
+    storedTick_ = sim_.store().readBool(setting::kSplashScreen, true);
+    if (storedDriver_ >= 0 && !storedTick_) {
+        move(-width(), -height());
+        sim_.state().SplashPending = false;
+        Play();
+        return;
+    }
+    addControls();
+    move(centredOnPrimaryScreen(size()));
+    applyPlayButtonRule();
+    // The main window is not on the screen yet: the dialog takes the keyboard itself.
+    show();
+    raise();
+    activateWindow();
+}
+
+// The controls, texts and links, made only for a dialog that shows: one that confirms
+// itself unseen is never shown again, and Play reads the stored choices instead.
+void TSplashForm::addControls()
+{
     cb_sound = new QComboBox(this);
     cb_sound->setGeometry(217, 308, 144, 21);
     cb_sound->setFont(house::font(11));
@@ -111,29 +134,12 @@ TSplashForm::TSplashForm(Simulator& simulator, ShowDevice showDevice)
     chb_splashscreen->installEventFilter(this);
     setTabOrder(cb_sound, chb_splashscreen);
 
+    cb_sound->setCurrentIndex(storedDriver_);
+    chb_splashscreen->setChecked(storedTick_);
     connect(cb_sound, &QComboBox::currentIndexChanged, this, [this] { applyPlayButtonRule(); });
-
-    // Creation: the stored choices, then either the automatic confirmation or the dialog.
-    const int mode = sim_.store().readInteger(setting::kSoundMode, -1);
-    cb_sound->setCurrentIndex(mode >= 0 && mode < static_cast<int>(kDrivers.size()) ? mode : -1);
-    chb_splashscreen->setChecked(sim_.store().readBool(setting::kSplashScreen, true));
-    if (cb_sound->currentIndex() >= 0 && !chb_splashscreen->isChecked()) {
-        move(-width(), -height());
-        sim_.state().SplashPending = false;
-        Play();
-        return;
-    }
     addTexts();
-    move(centredOnPrimaryScreen(size()));
-    applyPlayButtonRule();
-    // The main window is not on the screen yet: the dialog takes the keyboard itself.
-    show();
-    raise();
-    activateWindow();
 }
 
-// The texts and links, made only for a dialog that shows: one that confirms itself
-// unseen is never shown again.
 void TSplashForm::addTexts()
 {
     label(this, {0, 12, 460, 15}, identity::kTitle, house::font(12, true), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
@@ -155,6 +161,8 @@ void TSplashForm::addTexts()
 
 void TSplashForm::setVisible(bool visible)
 {
+    if (visible && !cb_sound)
+        addControls();
     if (visible && !std::exchange(picturesDrawn_, true)) {
         btn_play->setPixmap(QPixmap::fromImage(art::playButton(true)));
         btn_play_disabled->setPixmap(QPixmap::fromImage(art::playButton(false)));
@@ -163,9 +171,12 @@ void TSplashForm::setVisible(bool visible)
     QWidget::setVisible(visible);
 }
 
-bool TSplashForm::splashTicked() const { return chb_splashscreen->isChecked(); }
+bool TSplashForm::splashTicked() const { return chb_splashscreen ? chb_splashscreen->isChecked() : storedTick_; }
 
-bool TSplashForm::playEnabled() const { return btn_play->isEnabled() && !btn_play->isHidden(); }
+bool TSplashForm::playEnabled() const
+{
+    return btn_play ? btn_play->isEnabled() && !btn_play->isHidden() : storedDriver_ >= 0;
+}
 
 void TSplashForm::applyPlayButtonRule()
 {
@@ -181,7 +192,7 @@ void TSplashForm::Play()
         return;
     played_ = true;
     SettingsStore& store = sim_.store();
-    const int index = std::max(0, cb_sound->currentIndex());
+    const int index = std::max(0, cb_sound ? cb_sound->currentIndex() : storedDriver_);
     const Driver& driver = kDrivers[static_cast<std::size_t>(index)];
     store.writeInteger(setting::kSoundMode, index);
     if (!sim_.startSound(driver.outputType)) {
@@ -192,11 +203,12 @@ void TSplashForm::Play()
         sim_.requestEnd();
         return;
     }
-    store.writeBool(setting::kSplashScreen, chb_splashscreen->isChecked());
+    store.writeBool(setting::kSplashScreen, splashTicked());
     if (showDevice_)
-        showDevice_(chb_splashscreen->isChecked());
+        showDevice_(splashTicked());
     sim_.switchOn();
-    cb_sound->hidePopup();
+    if (cb_sound)
+        cb_sound->hidePopup();
     hide();
 }
 
@@ -241,7 +253,7 @@ void TSplashForm::keyPressEvent(QKeyEvent* event)
 
 bool TSplashForm::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate)
+    if (event->type() == QEvent::WindowActivate && cb_sound)
         cb_sound->setFocus();
     return QWidget::event(event);
 }

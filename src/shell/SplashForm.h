@@ -2,7 +2,7 @@
 // TSplashForm, the start dialog: the program's title and version, the sound
 // driver choice, the start-dialog switch, and Play, which sets up sound, places
 // the main window and switches the device on. With a driver stored and the
-// dialog switched off it confirms itself at creation, unseen.
+// dialog switched off it confirms itself at creation, unseen, and makes no controls.
 
 #include <QWidget>
 
@@ -48,6 +48,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void addControls();
     void addTexts();
     void applyPlayButtonRule();
     bool handleKey(const QKeyEvent& event);
@@ -59,6 +60,8 @@ private:
     ClickableLabel* btn_play = nullptr;
     QLabel* btn_play_disabled = nullptr;
     ClickableLabel* btn_tipjar = nullptr;
+    int storedDriver_ = -1;    // the stored choices, read at creation
+    bool storedTick_ = true;
     bool picturesDrawn_ = false;
     bool played_ = false;
 };

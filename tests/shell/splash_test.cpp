@@ -92,7 +92,10 @@ TEST(StartDialog, StoredChoicesSelectAndMayConfirmItUnseen)
         ShellFixture f(QByteArray("[General]\n") + c.settings);
         f.create();
         TSplashForm splash(f.simulator(), f.showDevice());
-        EXPECT_EQ(driverList(splash).currentIndex(), c.selected) << c.settings;
+        if (c.confirmed)  // unseen: Play took the stored driver, and no controls were made
+            EXPECT_EQ(f.stored("SoundMode"), QString::number(c.selected)) << c.settings;
+        else
+            EXPECT_EQ(driverList(splash).currentIndex(), c.selected) << c.settings;
         EXPECT_EQ(splash.isVisible(), !c.confirmed) << c.settings;
         EXPECT_EQ(f.state().SplashPending, !c.confirmed) << c.settings;
         EXPECT_EQ(f.simulator().panel().visible(Id::im_panel_bell), c.confirmed) << c.settings;
