@@ -303,14 +303,15 @@ void SettingsStore::writeTexts(std::vector<Entry> entries)
     // Values that are stored already need no rewrite of the file (every start writes
     // the five key choices back, mostly unchanged), and take no lock either, so a
     // folder that cannot be written only matters once something changes.
-    const auto dropHeld = [&entries](const QSettings& settings) {
+    // Reads the store afresh and drops what it holds already: true when nothing is left.
+    const auto dropHeld = [&entries](QSettings& settings) {
+        settings.setFallbacksEnabled(false);
+        settings.sync();
         std::erase_if(entries, [&settings](const Entry& e) { return holdsAlready(settings, e.key, e.text, e.floor); });
         return entries.empty();
     };
     if (state == FileState::Usable) {
         QSettings settings = openSettings();
-        settings.setFallbacksEnabled(false);
-        settings.sync();
         if (dropHeld(settings)) {
             status_ = SettingsStatus::Ok;
             return;
@@ -342,8 +343,6 @@ void SettingsStore::writeTexts(std::vector<Entry> entries)
     // Under the lock the store is read again: another writer may have stored a value
     // since, and that value stays.
     QSettings settings = openSettings();
-    settings.setFallbacksEnabled(false);
-    settings.sync();
     if (dropHeld(settings)) {
         status_ = SettingsStatus::Ok;
         return;
