@@ -1,5 +1,6 @@
 #include "shell/SingleInstance.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,16 @@ QString baseName(const QString& settingsLocation)
     return QStringLiteral("quibbler-sim-") + QString::fromLatin1(hash.toHex().left(16));
 }
 
+// A lock left by a copy killed outright names its process number; after a restart, or
+// in another process namespace (a container), that number may be this process's own,
+// which Qt then takes for a copy still running.
+bool heldByThisProcess(const QLockFile& lock)
+{
+    qint64 pid = 0;
+    return lock.error() == QLockFile::LockFailedError && lock.getLockInfo(&pid, nullptr, nullptr) &&
+           pid == QCoreApplication::applicationPid();
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString& settingsLocation)
@@ -29,7 +40,11 @@ SingleInstance::SingleInstance(const QString& settingsLocation)
     running_.emplace(base + QStringLiteral(".lock"));
     running_->setStaleLockTime(0);  // held as long as the copy runs; stale only once it is gone
     front_ = base + QStringLiteral(".front");
-    if (!running_->tryLock(0)) {
+    if (!running_->tryLock(0) && heldByThisProcess(*running_)) {
+        running_->removeStaleLockFile();
+        running_->tryLock(0);
+    }
+    if (!running_->isLocked()) {
         if (running_->error() == QLockFile::LockFailedError) {
             QFile bell(front_);
             if (bell.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
