@@ -61,6 +61,10 @@ int main(int argc, char* argv[])
     // their own that go back to the system when freed; without a fixed threshold the
     // allocator raises it after the first free and later pictures fragment the heap.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // One heap for every thread: pictures decoded on the loader's threads and freed on
+    // this one would otherwise stay in heaps of those threads that no one reuses (a
+    // soak grew 2 MB after every window had been shown, 0.7 MB with one).
+    mallopt(M_ARENA_MAX, 1);
 #endif
     chooseDesktopPlatform();  // the windowing platform and the scaling are fixed by the application object
     QApplication app(argc, argv);
