@@ -1,11 +1,19 @@
 #include "shell/SingleInstance.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QWidget>
+
+#if defined(Q_OS_UNIX)
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#else
+#include <QLockFile>
+#endif
 
 namespace quibbler {
 
@@ -17,17 +25,54 @@ QString baseName(const QString& settingsLocation)
     return QStringLiteral("quibbler-sim-") + QString::fromLatin1(hash.toHex().left(16));
 }
 
-// A lock left by a copy killed outright names its process number; after a restart, or
-// in another process namespace (a container), that number may be this process's own,
-// which Qt then takes for a copy still running.
-bool heldByThisProcess(const QLockFile& lock)
-{
-    qint64 pid = 0;
-    return lock.error() == QLockFile::LockFailedError && lock.getLockInfo(&pid, nullptr, nullptr) &&
-           pid == QCoreApplication::applicationPid();
-}
-
 } // namespace
+
+// An advisory lock on a file that is never removed (a removed file could be locked twice,
+// once under each name). Where the system has no such lock, Qt's lock file, stale once
+// its process is gone.
+class SingleInstance::RunningLock {
+public:
+    enum class Outcome { Taken, HeldElsewhere, Unusable };
+
+    explicit RunningLock(const QString& path)
+#if defined(Q_OS_UNIX)
+        : fd_(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    {
+        if (fd_ < 0)
+            outcome_ = Outcome::Unusable;
+        else if (::flock(fd_, LOCK_EX | LOCK_NB) == 0)
+            outcome_ = Outcome::Taken;
+        else
+            outcome_ = errno == EWOULDBLOCK ? Outcome::HeldElsewhere : Outcome::Unusable;
+    }
+    ~RunningLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);  // lets go of the lock
+    }
+#else
+        : file_(path)
+    {
+        file_.setStaleLockTime(0);  // held as long as the copy runs
+        if (file_.tryLock(0))
+            outcome_ = Outcome::Taken;
+        else
+            outcome_ = file_.error() == QLockFile::LockFailedError ? Outcome::HeldElsewhere : Outcome::Unusable;
+    }
+#endif
+    RunningLock(const RunningLock&) = delete;
+    RunningLock& operator=(const RunningLock&) = delete;
+
+    Outcome outcome() const { return outcome_; }
+
+private:
+#if defined(Q_OS_UNIX)
+    int fd_;
+#else
+    QLockFile file_;
+#endif
+    Outcome outcome_ = Outcome::Unusable;
+};
 
 SingleInstance::SingleInstance(const QString& settingsLocation)
 {
@@ -37,24 +82,22 @@ SingleInstance::SingleInstance(const QString& settingsLocation)
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return;
     const QString base = QDir(folder).filePath(baseName(settingsLocation));
-    running_.emplace(base + QStringLiteral(".lock"));
-    running_->setStaleLockTime(0);  // held as long as the copy runs; stale only once it is gone
+    running_ = std::make_unique<RunningLock>(base + QStringLiteral(".lock"));
     front_ = base + QStringLiteral(".front");
-    if (!running_->tryLock(0) && heldByThisProcess(*running_)) {
-        running_->removeStaleLockFile();
-        running_->tryLock(0);
-    }
-    if (!running_->isLocked()) {
-        if (running_->error() == QLockFile::LockFailedError) {
-            QFile bell(front_);
-            if (bell.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                bell.write("front\n");
-                handedOver_ = true;
-                return;
-            }
+    switch (running_->outcome()) {
+    case RunningLock::Outcome::Taken:
+        break;
+    case RunningLock::Outcome::HeldElsewhere: {
+        QFile bell(front_);
+        if (bell.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            bell.write("front\n");
+            running_.reset();
+            handedOver_ = true;
+            return;
         }
-        // A lock that cannot be taken for another reason, or a bell that cannot be
-        // rung: this copy runs on rather than end without a word.
+        [[fallthrough]];  // a bell that cannot be rung: this copy runs on rather than end without a word
+    }
+    case RunningLock::Outcome::Unusable:
         running_.reset();
         front_.clear();
         return;
@@ -69,7 +112,7 @@ SingleInstance::SingleInstance(const QString& settingsLocation)
 
 SingleInstance::~SingleInstance()
 {
-    if (running_ && running_->isLocked())
+    if (running_)  // this copy held the lock
         QFile::remove(front_);
 }
 

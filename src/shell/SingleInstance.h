@@ -1,19 +1,18 @@
 #pragma once
 // One copy of the program per settings file on a machine. The running copy holds a lock
-// named after the settings file in the user's own runtime folder; a second start finds
-// it held, touches the running copy's "front" file, which that copy watches, and ends.
-// Two copies never play against one store on one machine. (Copies on two machines that
-// share a home folder still can: the store's own writes keep them from lowering each
-// other's high scores.) A copy that was killed leaves a lock of a process that is gone,
-// which the next start takes over.
+// on a file named after the settings file in the user's own runtime folder; a second
+// start finds it held, touches the running copy's "front" file, which that copy watches,
+// and ends. Two copies never play against one store on one machine. (Copies on two
+// machines that share a home folder still can: the store's own writes keep them from
+// lowering each other's high scores.) The system lets go of the lock when the process
+// ends, however it ends, so a copy that was killed never stands in a later start's way.
 
 #include <QFileSystemWatcher>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 
 #include <functional>
-#include <optional>
+#include <memory>
 
 class QWidget;
 
@@ -37,7 +36,8 @@ public:
 private:
     void watchFront();
 
-    std::optional<QLockFile> running_;
+    class RunningLock;
+    std::unique_ptr<RunningLock> running_;  // held while this copy runs
     QString front_;  // the file a later start touches; empty where none could be made
     QFileSystemWatcher watcher_;
     std::function<void()> raise_;
