@@ -9,7 +9,6 @@
 #if defined(Q_OS_UNIX)
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 #else
 #include <QLockFile>
@@ -27,9 +26,10 @@ QString baseName(const QString& settingsLocation)
 
 } // namespace
 
-// An advisory lock on a file that is never removed (a removed file could be locked twice,
-// once under each name). Where the system has no such lock, Qt's lock file, stale once
-// its process is gone.
+// A record lock on a file that is never removed (a removed file could be locked twice,
+// once under each name). A record lock belongs to the process alone: a child it forks
+// (Qt starts helpers) does not hold it, even one that never reaches its exec. Where the
+// system has no such lock, Qt's lock file, stale once its process is gone.
 class SingleInstance::RunningLock {
 public:
     enum class Outcome { Taken, HeldElsewhere, Unusable };
@@ -38,12 +38,15 @@ public:
 #if defined(Q_OS_UNIX)
         : fd_(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
     {
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;  // from the start, to the end however long
         if (fd_ < 0)
             outcome_ = Outcome::Unusable;
-        else if (::flock(fd_, LOCK_EX | LOCK_NB) == 0)
+        else if (::fcntl(fd_, F_SETLK, &whole) == 0)
             outcome_ = Outcome::Taken;
         else
-            outcome_ = errno == EWOULDBLOCK ? Outcome::HeldElsewhere : Outcome::Unusable;
+            outcome_ = errno == EACCES || errno == EAGAIN ? Outcome::HeldElsewhere : Outcome::Unusable;
     }
     ~RunningLock()
     {

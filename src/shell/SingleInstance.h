@@ -1,6 +1,6 @@
 #pragma once
-// One copy of the program per settings file on a machine. The running copy holds a lock
-// on a file named after the settings file in the user's own runtime folder; a second
+// One copy of the program per settings file on a machine. The running copy holds a record
+// lock on a file named after the settings file in the user's own runtime folder; a second
 // start finds it held, touches the running copy's "front" file, which that copy watches,
 // and ends. Two copies never play against one store on one machine. (Copies on two
 // machines that share a home folder still can: the store's own writes keep them from
