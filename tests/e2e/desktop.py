@@ -216,7 +216,12 @@ class Program:
             with open(os.path.join(folder, "Larkspur50.conf"), "w") as f:
                 f.write("[General]\n" + "".join(f"{k}={v}\n" for k, v in settings.items()))
         platform = {} if display.env.get("WAYLAND_DISPLAY") else {"QT_QPA_PLATFORM": "xcb"}
-        env = {**display.env, "XDG_CONFIG_HOME": self.config_home, "SDL_AUDIODRIVER": "dummy", **platform,
+        # Without a session bus Qt forks dbus-launch to start one; a desktop has one. Under
+        # AddressSanitizer a child forked while another thread allocates can hang before
+        # its exec, and the program with it, so the tests name a bus that is not there.
+        bus = {} if display.env.get("DBUS_SESSION_BUS_ADDRESS") else {
+            "DBUS_SESSION_BUS_ADDRESS": "unix:path=/nonexistent/quibbler-e2e-bus"}
+        env = {**display.env, "XDG_CONFIG_HOME": self.config_home, "SDL_AUDIODRIVER": "dummy", **platform, **bus,
                **(env or {})}
         self.log = open(os.path.join(self.config_home, "program.log"), "wb")
         self.process = start([program or os.path.join(app_dir, "quibbler-sim"), *args], cwd=cwd or app_dir,
