@@ -363,9 +363,7 @@ void TForm1::flushChanges()
     pending_ = QRegion();
     if (dirty.isEmpty())
         return;
-    bool outlineChanged = false;
-    for (const QRect& r : dirty & QRegion(frameArea_))
-        outlineChanged |= paintFrameArea(r);
+    const bool outlineChanged = paintFrameArea(dirty & QRegion(frameArea_));
     // Zoomed windowed, the window shows the zoomed picture, whose outline is made from it.
     const QRegion shown = showZoomed(dirty);
     if (outlineChanged)
@@ -373,20 +371,24 @@ void TForm1::flushChanges()
     repaint(shown);  // now: one trip through the event loop fewer per change
 }
 
-// Repaints part of the frame; true when the key-coloured pixels in it moved, which
-// is looked at only in the rows that held key-coloured pixels before or do now.
-bool TForm1::paintFrameArea(const QRect& area)
+// Repaints part of the frame in one pass; true when the key-coloured pixels in it
+// moved, which is looked at only in the rows that held key-coloured pixels before or
+// do now.
+bool TForm1::paintFrameArea(const QRegion& area)
 {
-    const QRect r = area.translated(-frameArea_.topLeft());
-    const auto span = static_cast<std::size_t>(r.width());
+    const QRegion frameRects = area.translated(-frameArea_.topLeft());
     const bool keyed = !keyRowCounts_.empty();
     if (keyed) {
-        keyRowsBefore_.resize(span * static_cast<std::size_t>(r.height()));
-        for (int y = r.top(); y <= r.bottom(); ++y) {
-            if (keyRowCounts_[static_cast<std::size_t>(y)] == 0)
-                continue;
-            const auto* line = reinterpret_cast<const QRgb*>(frame_.constScanLine(y)) + r.left();
-            std::copy(line, line + span, keyRowsBefore_.begin() + static_cast<std::ptrdiff_t>(span) * (y - r.top()));
+        std::size_t at = 0;
+        for (const QRect& r : frameRects) {
+            const auto span = static_cast<std::size_t>(r.width());
+            keyRowsBefore_.resize(at + span * static_cast<std::size_t>(r.height()));
+            for (int y = r.top(); y <= r.bottom(); ++y, at += span) {
+                if (keyRowCounts_[static_cast<std::size_t>(y)] == 0)
+                    continue;
+                const auto* line = reinterpret_cast<const QRgb*>(frame_.constScanLine(y)) + r.left();
+                std::copy(line, line + span, keyRowsBefore_.begin() + static_cast<std::ptrdiff_t>(at));
+            }
         }
     }
     {
@@ -398,21 +400,24 @@ bool TForm1::paintFrameArea(const QRect& area)
         return false;
     const QRgb key = look_.keyColour.rgb();
     bool changed = false;
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        int& count = keyRowCounts_[static_cast<std::size_t>(y)];
-        const auto* after = reinterpret_cast<const QRgb*>(frame_.constScanLine(y)) + r.left();
-        const int afterCount = static_cast<int>(std::count(after, after + span, key));
-        if (count == 0) {
-            changed |= afterCount > 0;
-            count = afterCount;
-            continue;
+    auto before = keyRowsBefore_.cbegin();
+    for (const QRect& r : frameRects) {
+        const auto span = static_cast<std::ptrdiff_t>(r.width());
+        for (int y = r.top(); y <= r.bottom(); ++y, before += span) {
+            int& count = keyRowCounts_[static_cast<std::size_t>(y)];
+            const auto* after = reinterpret_cast<const QRgb*>(frame_.constScanLine(y)) + r.left();
+            const int afterCount = static_cast<int>(std::count(after, after + span, key));
+            if (count == 0) {
+                changed |= afterCount > 0;
+                count = afterCount;
+                continue;
+            }
+            const int beforeCount = static_cast<int>(std::count(before, before + span, key));
+            if (!changed)
+                changed = !std::equal(after, after + span, before,
+                                      [key](QRgb a, QRgb b) { return (a == key) == (b == key); });
+            count += afterCount - beforeCount;
         }
-        const auto before = keyRowsBefore_.cbegin() + static_cast<std::ptrdiff_t>(span) * (y - r.top());
-        const int beforeCount = static_cast<int>(std::count(before, before + static_cast<std::ptrdiff_t>(span), key));
-        if (!changed)
-            changed = !std::equal(after, after + span, before,
-                                  [key](QRgb a, QRgb b) { return (a == key) == (b == key); });
-        count += afterCount - beforeCount;
     }
     return changed;
 }
@@ -545,8 +550,8 @@ void TForm1::paintEvent(QPaintEvent* event)
     } else {
         for (const QRect& r : event->region() & QRegion(frameArea_))
             painter.drawImage(r.topLeft(), frame_, r.translated(-frameArea_.topLeft()));
-        for (const QRect& r : event->region() - QRegion(frameArea_))
-            paintFace(painter, panel_, r, look_.colour, look_.unlitSegments, frameLayout());
+        if (const QRegion rest = event->region() - QRegion(frameArea_); !rest.isEmpty())
+            paintFace(painter, panel_, rest, look_.colour, look_.unlitSegments, frameLayout());
     }
     if (std::exchange(iconPending_, false))
         QTimer::singleShot(0, this, [] { QApplication::setWindowIcon(QIcon(QPixmap::fromImage(art::icon()))); });

@@ -101,7 +101,7 @@ private:
     QRect deviceArea() const;
     void panelChanged(const Box& box);
     void flushChanges();
-    bool paintFrameArea(const QRect& area);
+    bool paintFrameArea(const QRegion& area);
     int keyPixels(int y, int left, int width) const;
     void updateMask();
     void press(Id id, const QMouseEvent& event);
