@@ -378,16 +378,18 @@ bool TForm1::paintFrameArea(const QRegion& area)
 {
     const QRegion frameRects = area.translated(-frameArea_.topLeft());
     const bool keyed = !keyRowCounts_.empty();
+    // The rows that hold key-coloured pixels now, one after the other, as they were.
+    keyRowsBefore_.clear();
+    rowKeyedBefore_.clear();
     if (keyed) {
-        std::size_t at = 0;
         for (const QRect& r : frameRects) {
-            const auto span = static_cast<std::size_t>(r.width());
-            keyRowsBefore_.resize(at + span * static_cast<std::size_t>(r.height()));
-            for (int y = r.top(); y <= r.bottom(); ++y, at += span) {
-                if (keyRowCounts_[static_cast<std::size_t>(y)] == 0)
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                const bool held = keyRowCounts_[static_cast<std::size_t>(y)] > 0;
+                rowKeyedBefore_.push_back(held);
+                if (!held)
                     continue;
                 const auto* line = reinterpret_cast<const QRgb*>(frame_.constScanLine(y)) + r.left();
-                std::copy(line, line + span, keyRowsBefore_.begin() + static_cast<std::ptrdiff_t>(at));
+                keyRowsBefore_.insert(keyRowsBefore_.end(), line, line + r.width());
             }
         }
     }
@@ -401,15 +403,16 @@ bool TForm1::paintFrameArea(const QRegion& area)
     const QRgb key = look_.keyColour.rgb();
     bool changed = false;
     auto before = keyRowsBefore_.cbegin();
+    auto held = rowKeyedBefore_.cbegin();
     for (const QRect& r : frameRects) {
         const auto span = static_cast<std::ptrdiff_t>(r.width());
-        for (int y = r.top(); y <= r.bottom(); ++y, before += span) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
             int& count = keyRowCounts_[static_cast<std::size_t>(y)];
             const auto* after = reinterpret_cast<const QRgb*>(frame_.constScanLine(y)) + r.left();
             const int afterCount = static_cast<int>(std::count(after, after + span, key));
-            if (count == 0) {
+            if (!*held++) {
                 changed |= afterCount > 0;
-                count = afterCount;
+                count += afterCount;
                 continue;
             }
             const int beforeCount = static_cast<int>(std::count(before, before + span, key));
@@ -417,6 +420,7 @@ bool TForm1::paintFrameArea(const QRegion& area)
                 changed = !std::equal(after, after + span, before,
                                       [key](QRgb a, QRgb b) { return (a == key) == (b == key); });
             count += afterCount - beforeCount;
+            before += span;
         }
     }
     return changed;

@@ -159,7 +159,8 @@ private:
     // Windowed: how many key-coloured pixels each row of the frame holds, so that a
     // change compares the key colour only in the rows that held it.
     std::vector<int> keyRowCounts_;
-    std::vector<QRgb> keyRowsBefore_;
+    std::vector<QRgb> keyRowsBefore_;   // a repaint's rows that held key-coloured pixels, as they were
+    std::vector<bool> rowKeyedBefore_;  // for each row of the repaint's rectangles, in their order
     QRegion pending_;
     bool flushQueued_ = false;
 

@@ -100,6 +100,44 @@ TEST(MainWindow, StoredWindowedPresentationTakesTheSkinsSizeAndKeyColour)
     EXPECT_EQ(f.window().pos(), QPoint((screenWidth - 100) / 2, 0));
 }
 
+// Segments changed together, one covering the whole see-through corner and one beside
+// it in the same rows: the outline follows each change, there and back, twice.
+TEST(MainWindow, TheOutlineFollowsSegmentsChangedTogetherInTheSeeThroughRows)
+{
+    ShellFixture f("[General]\nFullscreenMode=0\n");
+    QImage cover(10, 10, QImage::Format_ARGB32);
+    cover.fill(Qt::black);
+    ASSERT_TRUE(cover.save(f.skinFolder() + QStringLiteral("/cover.png")));
+    QFile config(f.skinFolder() + QStringLiteral("/Config.ini"));
+    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+    QByteArray ini = config.readAll();
+    config.close();
+    // The Game A and Game B marks move to the corner and beside it.
+    ini.replace("[Image14]\nFilename=segment.png\nLeft=46\nTop=100\nWidth=8\nHeight=8\n",
+                "[Image14]\nFilename=cover.png\nLeft=0\nTop=0\nWidth=10\nHeight=10\n");
+    ini.replace("[Image15]\nFilename=segment.png\nLeft=46\nTop=100\n", "[Image15]\nFilename=segment.png\nLeft=20\nTop=0\n");
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    config.write(ini);
+    config.close();
+    f.create();
+    TForm1& w = f.window();
+    const auto pixels = [](const QRegion& region) {
+        long long n = 0;
+        for (const QRect& r : region)
+            n += static_cast<long long>(r.width()) * r.height();
+        return n;
+    };
+    const long long whole = 100LL * 200;
+    for (int round = 0; round < 2; ++round) {
+        f.simulator().enterMode(mode::kAllSegments);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(pixels(w.mask()), whole) << "corner covered, round " << round;
+        f.simulator().enterMode(mode::kTime);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(pixels(w.mask()), whole - 100) << "corner see-through, round " << round;
+    }
+}
+
 TEST(MainWindow, ButtonPressesReachTheDeviceAndTheReleaseFollowsThePress)
 {
     ShellFixture f("[General]\nFullscreenMode=0\n");
