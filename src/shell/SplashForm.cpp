@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <tuple>
 #include <utility>
 
 namespace quibbler {
@@ -77,10 +78,8 @@ TSplashForm::TSplashForm(Simulator& simulator, ShowDevice showDevice)
     setFixedSize(460, 420);
 
     // Creation: the stored choices, then either the automatic confirmation or the dialog.
-    const int mode = sim_.store().readInteger(setting::kSoundMode, -1);
-    storedDriver_ = mode >= 0 && mode < static_cast<int>(kDrivers.size()) ? mode : -1;
-    storedTick_ = sim_.store().readBool(setting::kSplashScreen, true);
-    if (storedDriver_ >= 0 && !storedTick_) {
+    std::tie(storedDriver_, storedTick_) = storedChoices(sim_.store());
+    if (!showsAtStart(sim_.store())) {
         move(-width(), -height());
         sim_.state().SplashPending = false;
         Play();
@@ -93,6 +92,19 @@ TSplashForm::TSplashForm(Simulator& simulator, ShowDevice showDevice)
     show();
     raise();
     activateWindow();
+}
+
+std::pair<int, bool> TSplashForm::storedChoices(Settings& stored)
+{
+    const int mode = stored.readInteger(setting::kSoundMode, -1);
+    return {mode >= 0 && mode < static_cast<int>(kDrivers.size()) ? mode : -1,
+            stored.readBool(setting::kSplashScreen, true)};
+}
+
+bool TSplashForm::showsAtStart(Settings& stored)
+{
+    const auto [driver, ticked] = storedChoices(stored);
+    return driver < 0 || ticked;
 }
 
 // The controls, texts and links, made only for a dialog that shows: one that confirms

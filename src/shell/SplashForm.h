@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -16,6 +17,7 @@ class QUrl;
 namespace quibbler {
 
 class ClickableLabel;
+class Settings;
 class Simulator;
 
 class TSplashForm final : public QWidget {
@@ -27,6 +29,10 @@ public:
     using ShowDevice = std::function<void(bool splashTicked)>;
 
     TSplashForm(Simulator& simulator, ShowDevice showDevice);
+
+    // Whether a start with these stored choices shows the dialog: with a driver stored
+    // and the box left unticked it confirms itself unseen.
+    static bool showsAtStart(Settings& stored);
 
     bool splashTicked() const;
     bool playEnabled() const;
@@ -48,6 +54,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    static std::pair<int, bool> storedChoices(Settings& stored);  // driver (-1: none), tick
     void addControls();
     void addTexts();
     void applyPlayButtonRule();

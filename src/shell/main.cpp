@@ -12,6 +12,7 @@
 #include "shell/DataFolder.h"
 #include "shell/DesktopPlatform.h"
 #include "shell/EndSignals.h"
+#include "shell/FontStart.h"
 #include "shell/MainWindow.h"
 #include "shell/Simulator.h"
 #include "shell/SingleInstance.h"
@@ -71,9 +72,13 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);  // the main window's close ends the program
     QGuiApplication::setDesktopFileName(QStringLiteral("quibbler-sim"));
     EndSignals endSignals;
-    SingleInstance single(SettingsStore().location());
+    SettingsStore stored;
+    SingleInstance single(stored.location());
     if (single.handedOver())
         return 0;  // the running copy came to the front
+    // The start dialog draws the first text; a start without it draws none. Joined
+    // before the application object goes.
+    const std::jthread fonts = TSplashForm::showsAtStart(stored) ? startFontConfiguration() : std::jthread();
 
     // The skin and everything it names, the sounds and the documents are found in
     // the folder in use, which becomes the working directory.

@@ -1,0 +1,19 @@
+#pragma once
+// The system's font configuration, read ahead on a thread of its own.
+//
+// Where Qt finds its fonts through fontconfig, the first text the program draws
+// waits for fontconfig to read its configuration (some fifty XML files) and its
+// caches: 5 to 8 ms, in the start dialog's first drawing. Started as soon as the
+// program knows that the dialog will show, while the windows are made, the reading
+// is done by the time it draws. It is the very configuration Qt then uses, so
+// nothing is read twice.
+
+#include <thread>
+
+namespace quibbler {
+
+// The thread reading the configuration; an empty one where there is nothing to read
+// ahead. Join it before the application object goes: Qt frees the configuration.
+std::jthread startFontConfiguration();
+
+} // namespace quibbler
