@@ -363,7 +363,9 @@ void TForm1::flushChanges()
     pending_ = QRegion();
     if (dirty.isEmpty())
         return;
-    const bool outlineChanged = paintFrameArea(dirty & QRegion(frameArea_));
+    bool outlineChanged = false;
+    for (const QRect& r : dirty & QRegion(frameArea_))
+        outlineChanged |= paintFrameArea(r);
     // Zoomed windowed, the window shows the zoomed picture, whose outline is made from it.
     const QRegion shown = showZoomed(dirty);
     if (outlineChanged)
@@ -371,26 +373,20 @@ void TForm1::flushChanges()
     repaint(shown);  // now: one trip through the event loop fewer per change
 }
 
-// Repaints part of the frame in one pass; true when the key-coloured pixels in it
-// moved, which is looked at only in the rows that held key-coloured pixels before or
-// do now.
-bool TForm1::paintFrameArea(const QRegion& area)
+// Repaints part of the frame; true when the key-coloured pixels in it moved, which
+// is looked at only in the rows that held key-coloured pixels before or do now.
+bool TForm1::paintFrameArea(const QRect& area)
 {
-    const QRegion frameRects = area.translated(-frameArea_.topLeft());
+    const QRect r = area.translated(-frameArea_.topLeft());
+    const auto span = static_cast<std::size_t>(r.width());
     const bool keyed = !keyRowCounts_.empty();
-    // The rows that hold key-coloured pixels now, one after the other, as they were.
-    keyRowsBefore_.clear();
-    rowKeyedBefore_.clear();
     if (keyed) {
-        for (const QRect& r : frameRects) {
-            for (int y = r.top(); y <= r.bottom(); ++y) {
-                const bool held = keyRowCounts_[static_cast<std::size_t>(y)] > 0;
-                rowKeyedBefore_.push_back(held);
-                if (!held)
-                    continue;
-                const auto* line = reinterpret_cast<const QRgb*>(frame_.constScanLine(y)) + r.left();
-                keyRowsBefore_.insert(keyRowsBefore_.end(), line, line + r.width());
-            }
+        keyRowsBefore_.resize(span * static_cast<std::size_t>(r.height()));
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            if (keyRowCounts_[static_cast<std::size_t>(y)] == 0)
+                continue;
+            const auto* line = reinterpret_cast<const QRgb*>(frame_.constScanLine(y)) + r.left();
+            std::copy(line, line + span, keyRowsBefore_.begin() + static_cast<std::ptrdiff_t>(span) * (y - r.top()));
         }
     }
     {
@@ -402,26 +398,21 @@ bool TForm1::paintFrameArea(const QRegion& area)
         return false;
     const QRgb key = look_.keyColour.rgb();
     bool changed = false;
-    auto before = keyRowsBefore_.cbegin();
-    auto held = rowKeyedBefore_.cbegin();
-    for (const QRect& r : frameRects) {
-        const auto span = static_cast<std::ptrdiff_t>(r.width());
-        for (int y = r.top(); y <= r.bottom(); ++y) {
-            int& count = keyRowCounts_[static_cast<std::size_t>(y)];
-            const auto* after = reinterpret_cast<const QRgb*>(frame_.constScanLine(y)) + r.left();
-            const int afterCount = static_cast<int>(std::count(after, after + span, key));
-            if (!*held++) {
-                changed |= afterCount > 0;
-                count += afterCount;
-                continue;
-            }
-            const int beforeCount = static_cast<int>(std::count(before, before + span, key));
-            if (!changed)
-                changed = !std::equal(after, after + span, before,
-                                      [key](QRgb a, QRgb b) { return (a == key) == (b == key); });
-            count += afterCount - beforeCount;
-            before += span;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        int& count = keyRowCounts_[static_cast<std::size_t>(y)];
+        const auto* after = reinterpret_cast<const QRgb*>(frame_.constScanLine(y)) + r.left();
+        const int afterCount = static_cast<int>(std::count(after, after + span, key));
+        if (count == 0) {
+            changed |= afterCount > 0;
+            count = afterCount;
+            continue;
         }
+        const auto before = keyRowsBefore_.cbegin() + static_cast<std::ptrdiff_t>(span) * (y - r.top());
+        const int beforeCount = static_cast<int>(std::count(before, before + static_cast<std::ptrdiff_t>(span), key));
+        if (!changed)
+            changed = !std::equal(after, after + span, before,
+                                  [key](QRgb a, QRgb b) { return (a == key) == (b == key); });
+        count += afterCount - beforeCount;
     }
     return changed;
 }
@@ -554,8 +545,8 @@ void TForm1::paintEvent(QPaintEvent* event)
     } else {
         for (const QRect& r : event->region() & QRegion(frameArea_))
             painter.drawImage(r.topLeft(), frame_, r.translated(-frameArea_.topLeft()));
-        if (const QRegion rest = event->region() - QRegion(frameArea_); !rest.isEmpty())
-            paintFace(painter, panel_, rest, look_.colour, look_.unlitSegments, frameLayout());
+        for (const QRect& r : event->region() - QRegion(frameArea_))
+            paintFace(painter, panel_, r, look_.colour, look_.unlitSegments, frameLayout());
     }
     if (std::exchange(iconPending_, false))
         QTimer::singleShot(0, this, [] { QApplication::setWindowIcon(QIcon(QPixmap::fromImage(art::icon()))); });

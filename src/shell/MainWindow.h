@@ -101,7 +101,7 @@ private:
     QRect deviceArea() const;
     void panelChanged(const Box& box);
     void flushChanges();
-    bool paintFrameArea(const QRegion& area);
+    bool paintFrameArea(const QRect& area);
     int keyPixels(int y, int left, int width) const;
     void updateMask();
     void press(Id id, const QMouseEvent& event);
@@ -159,8 +159,7 @@ private:
     // Windowed: how many key-coloured pixels each row of the frame holds, so that a
     // change compares the key colour only in the rows that held it.
     std::vector<int> keyRowCounts_;
-    std::vector<QRgb> keyRowsBefore_;   // a repaint's rows that held key-coloured pixels, as they were
-    std::vector<bool> rowKeyedBefore_;  // for each row of the repaint's rectangles, in their order
+    std::vector<QRgb> keyRowsBefore_;
     QRegion pending_;
     bool flushQueued_ = false;
 

@@ -54,8 +54,7 @@ void zoomPainter(QPainter& painter, const FaceZoom& zoom)
     painter.setRenderHint(QPainter::SmoothPixmapTransform, !zoom.crisp());
 }
 
-void paintUnlitSegments(QPainter& painter, const Panel& panel, const QRegion& area, int percent,
-                        const FaceLayout& layout)
+void paintUnlitSegments(QPainter& painter, const Panel& panel, const QRect& area, int percent, const FaceLayout& layout)
 {
     painter.save();
     painter.setOpacity(percent / 100.0);
@@ -65,7 +64,7 @@ void paintUnlitSegments(QPainter& painter, const Panel& panel, const QRegion& ar
             continue;
         const QImage* picture = unlitPicture(panel, id);
         const QRect box = rectOf(panel[id].box);
-        if (picture && !picture->isNull() && !box.isEmpty() && area.intersects(layout.windowBox(id, panel[id].box)))
+        if (picture && !picture->isNull() && !box.isEmpty() && layout.windowBox(id, panel[id].box).intersects(area))
             paintInBox(painter, box, *picture);
     }
     painter.restore();
@@ -110,13 +109,13 @@ bool isLcdSegment(Id id)
            (i >= index(Id::im_hero_1_1) && i <= index(Id::im_item_top_3_5));
 }
 
-void paintFace(QPainter& painter, const Panel& panel, const QRegion& area, const QColor& windowColour,
-               int unlitPercent, const FaceLayout& layout)
+void paintFace(QPainter& painter, const Panel& panel, const QRect& area, const QColor& windowColour, int unlitPercent,
+               const FaceLayout& layout)
 {
     painter.save();
-    painter.setClipRegion(area);
+    painter.setClipRect(area);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(area.boundingRect(), windowColour);
+    painter.fillRect(area, windowColour);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     // The unlit segments lie just above the device picture.
     const int unlitLayer = info(Id::im_background).drawPosition;
@@ -130,7 +129,7 @@ void paintFace(QPainter& painter, const Panel& panel, const QRegion& area, const
         if (!c.visible || c.picture.isNull() || c.box.empty())
             continue;
         const QRect box = rectOf(c.box);
-        if (!area.intersects(layout.windowBox(id, c.box)))
+        if (!layout.windowBox(id, c.box).intersects(area))
             continue;
         const bool moved = !layout.of(id).identity();
         if (moved) {

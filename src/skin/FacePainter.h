@@ -16,7 +16,6 @@
 
 #include <QColor>
 #include <QRect>
-#include <QRegion>
 
 class QPainter;
 
@@ -36,9 +35,8 @@ struct FaceLayout {
 };
 
 // `unlitPercent`: opacity of the unlit segments, 0 (none, the plain face) to 100.
-// `area` is in window coordinates; nothing outside it is touched, and each picture is
-// drawn once however many of its rectangles it meets.
-void paintFace(QPainter& painter, const Panel& panel, const QRegion& area, const QColor& windowColour,
+// `area` is in window coordinates.
+void paintFace(QPainter& painter, const Panel& panel, const QRect& area, const QColor& windowColour,
                int unlitPercent = 0, const FaceLayout& layout = {});
 
 // The topmost visible component whose box, where the layout puts it, holds the
