@@ -3,10 +3,9 @@
 //
 // Where Qt finds its fonts through fontconfig, the first text the program draws
 // waits for fontconfig to read its configuration (some fifty XML files) and its
-// caches: 5 to 8 ms, in the start dialog's first drawing. Started as soon as the
-// program knows that the dialog will show, while the windows are made, the reading
-// is done by the time it draws. It is the very configuration Qt then uses, so
-// nothing is read twice.
+// caches: 5 to 8 ms, in the start dialog's first drawing. Started before the
+// application object, which takes longer than that to make, the reading is done by
+// then. It is the very configuration Qt then uses, so nothing is read twice.
 
 #include <thread>
 

@@ -26,6 +26,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <utility>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -67,18 +68,20 @@ int main(int argc, char* argv[])
     // soak grew 2 MB after every window had been shown, 0.7 MB with one).
     mallopt(M_ARENA_MAX, 1);
 #endif
+    // The start dialog draws the program's first text, and a start without it draws
+    // none: the fonts are read ahead while the application object is made.
+    std::jthread fontsAhead;
+    if (SettingsStore stored; TSplashForm::showsAtStart(stored))
+        fontsAhead = startFontConfiguration();
     chooseDesktopPlatform();  // the windowing platform and the scaling are fixed by the application object
     QApplication app(argc, argv);
+    const std::jthread fonts(std::move(fontsAhead));  // joined before the application object goes
     QApplication::setQuitOnLastWindowClosed(false);  // the main window's close ends the program
     QGuiApplication::setDesktopFileName(QStringLiteral("quibbler-sim"));
     EndSignals endSignals;
-    SettingsStore stored;
-    SingleInstance single(stored.location());
+    SingleInstance single(SettingsStore().location());
     if (single.handedOver())
         return 0;  // the running copy came to the front
-    // The start dialog draws the first text; a start without it draws none. Joined
-    // before the application object goes.
-    const std::jthread fonts = TSplashForm::showsAtStart(stored) ? startFontConfiguration() : std::jthread();
 
     // The skin and everything it names, the sounds and the documents are found in
     // the folder in use, which becomes the working directory.
