@@ -131,8 +131,7 @@ TEST_F(KeysFormTest, TheListsArePaintedWithTheSamePaletteEveryTime)
     };
     PaletteSpy spy(QStyleFactory::create(QStringLiteral("Fusion")));
     form.openCentred();
-    for (int n = 1; n <= kBindingCount; ++n)
-        list(n).setStyle(&spy);  // beneath the list's own style sheet
+    list(1).setStyle(&spy);  // beneath the list's own style sheet
     list(1).grab();
     const std::set<qint64> once = spy.palettes;
     EXPECT_EQ(once.size(), 1U);
@@ -141,8 +140,7 @@ TEST_F(KeysFormTest, TheListsArePaintedWithTheSamePaletteEveryTime)
         list(1).grab();
     }
     EXPECT_EQ(spy.palettes, once);
-    for (int n = 1; n <= kBindingCount; ++n)
-        list(n).setStyle(nullptr);
+    list(1).setStyle(nullptr);
 }
 
 enum class AcceptBy { Click, Enter };
