@@ -8,6 +8,8 @@ dpkg-dev desktop-file-utils appstream lintian man-db debootstrap \
 openbox xfwm4 mutter dbus-daemon wmctrl weston xwayland qt6-wayland"
 # With --fuzz, also what the fuzz targets build with (fuzz/README.md): clang and libFuzzer.
 [ "$1" = "--fuzz" ] && PACKAGES="$PACKAGES clang libclang-rt-14-dev"
+# With --soak, also what tools/soak.py --heaptrack and tools/heap_growth.py use.
+[ "$1" = "--soak" ] && PACKAGES="$PACKAGES heaptrack gdb zstd"
 missing=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

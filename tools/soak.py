@@ -23,9 +23,20 @@ much it grew once every window had been shown once. Exit status 1 on any crash, 
 grew more than --max-growth percent between the first third and the end, or more than
 --max-warm-growth MB after every window had been shown once.
 
+With --heaptrack FILE, heaptrack is attached to the program once every window has been
+shown and stopped just before the last clean end, so that FILE.zst records exactly the
+allocations of the warm part of the run; tools/heap_growth.py FILE.zst then says which
+backtraces hold more memory at its end than at its start. The allocator's own view
+(malloc_info) is written at both moments beside it (FILE.start.xml, FILE.end.xml): memory in
+use against what the heap holds from the system tells live growth from fragmentation.
+`tools/deps.sh --soak` installs heaptrack, gdb and zstd; a build with
+-DCMAKE_BUILD_TYPE=RelWithDebInfo gives backtraces with names and lines. While heaptrack is
+attached its own bookkeeping lives in the program: the RSS figures of such a run are not the
+program's.
+
 Not part of the test run. Usage:
     tools/soak.py [BUILD_DIR | INSTALL_PREFIX] [--minutes 30] [--seed N] [--sample 10]
-                  [--csv FILE] [--max-growth 10] [--max-warm-growth 2]
+                  [--csv FILE] [--max-growth 10] [--max-warm-growth 2] [--heaptrack FILE]
 The default is the build folder "build" of this checkout, installed into a temporary
 prefix.
 """
@@ -141,6 +152,59 @@ class Sampler(threading.Thread):
                            f"{row['hwm']},{'' if cpu is None else f'{cpu:.2f}'},"
                            f"{row['threads']},{row['fds']},{row['xvfb']},{row['actions']},{int(row['warm'])}\n")
             self.csv.flush()
+
+
+class HeapRecording:
+    """heaptrack attached to a running program and stopped again (both through gdb), and
+    the allocator's malloc_info at both moments."""
+
+    def __init__(self, path):
+        self.path = os.path.abspath(path)
+        self.pid = None
+        self.process = None
+
+    def gdb(self, *commands):
+        args = ["gdb", "--batch", "-n", "-iex", "set auto-solib-add off", "-p", str(self.pid)]
+        for command in commands:
+            args += ["-ex", command]
+        subprocess.run(args + ["-ex", "detach"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+
+    def malloc_info(self, name):
+        target = f"{self.path}.{name}.xml"
+        self.gdb("sharedlibrary libc.so",
+                 f'set $f = ((void*(*)(const char*, const char*)) fopen)("{target}", "w")',
+                 "call ((int(*)(int, void*)) malloc_info)(0, $f)",
+                 "call ((int(*)(void*)) fclose)($f)")
+
+    def start(self, pid):
+        self.pid = pid
+        self.malloc_info("start")
+        self.log = open(self.path + ".log", "w")
+        self.process = subprocess.Popen(["heaptrack", "-o", self.path, "-p", str(pid)], stdout=self.log,
+                                        stderr=subprocess.STDOUT)
+        deadline = time.monotonic() + 120
+        while time.monotonic() < deadline and self.process.poll() is None:
+            with open(self.path + ".log") as f:
+                if "injection finished" in f.read():
+                    break
+            time.sleep(0.2)
+        print(f"# heaptrack attached to {pid}", flush=True)
+
+    def stop(self, pid):
+        """Ends the recording before the program ends, so that what it holds at the end is in it."""
+        if self.process is None:
+            return
+        if pid == self.pid:
+            self.malloc_info("end")
+            self.gdb("sharedlibrary libheaptrack_inject", "call (void) heaptrack_stop()")
+        else:
+            print("# the program heaptrack was attached to ended before the end of the soak", flush=True)
+        try:
+            self.process.wait(timeout=60)
+        except subprocess.TimeoutExpired:
+            self.process.terminate()
+        self.log.close()
+        print(f"# heaptrack recording: {self.path}.zst (tools/heap_growth.py {self.path}.zst)", flush=True)
 
 
 class Soak:
@@ -533,7 +597,7 @@ class Soak:
         (6, "shortcut"), (4, "about"), (5, "manual"), (4, "key_dialog"), (8, "game_menu"), (8, "idle"),
     ]
 
-    def run(self, sample_period, csv_path):
+    def run(self, sample_period, csv_path, heap=None):
         self.start()
         sampler = Sampler(self, sample_period, csv_path)
         sampler.start()
@@ -554,7 +618,11 @@ class Soak:
                 if self.check_alive() and self.action_count % 5 == 0:
                     self.tidy()
                     self.check_alive()
+                if heap and heap.pid is None and self.every_window_shown() and self.pid():
+                    heap.start(self.pid())
         finally:
+            if heap:
+                heap.stop(self.pid())
             sampler.sample()
             sampler.stop.set()
             sampler.join(timeout=5)
@@ -669,6 +737,8 @@ def main():
     parser.add_argument("--max-growth", type=float, default=10, help="percent of RSS allowed to grow")
     parser.add_argument("--max-warm-growth", type=float, default=2,
                         help="MB RSS may grow once every window has been shown once")
+    parser.add_argument("--heaptrack", metavar="FILE",
+                        help="record the allocations after the warm-up with heaptrack into FILE.zst")
     args = parser.parse_args()
     seed = args.seed if args.seed is not None else time.time_ns() % 1_000_000
     installed = None
@@ -681,7 +751,8 @@ def main():
     print(f"soak of {app}, {args.minutes:g} min, seed {seed} (replay with --seed {seed})", flush=True)
     soak = Soak(app, args.minutes, seed)
     try:
-        rows, clean = soak.run(args.sample, args.csv)
+        heap = HeapRecording(args.heaptrack) if args.heaptrack else None
+        rows, clean = soak.run(args.sample, args.csv, heap)
         status = summary(soak, rows, clean, args.max_growth, args.max_warm_growth)
     finally:
         soak.cleanup()

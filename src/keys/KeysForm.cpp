@@ -82,6 +82,22 @@ QString fromView(std::string_view text)
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The shades the style sheet derives from the field's white background each time it
+// paints a list (for the style beneath it, which draws the drop-down arrow). Given to
+// the list's palette beforehand, painting changes nothing in it: every paint uses the
+// same palette, and the arrow the style cached for that palette is found again.
+// Otherwise each paint came with a palette of its own and left one more arrow in the
+// pixmap cache, never to be used again, until the cache was full (about 10 MB).
+QPalette withSheetShades(QPalette palette)
+{
+    const QColor background = Qt::white;
+    palette.setColor(QPalette::Light, background.lighter(115));
+    palette.setColor(QPalette::Midlight, background.lighter(107));
+    palette.setColor(QPalette::Dark, background.darker(150));
+    palette.setColor(QPalette::Shadow, background.darker(300));
+    return palette;
+}
+
 void setTextColour(QLabel& label, const QColor& colour)
 {
     QPalette palette = label.palette();
@@ -166,6 +182,7 @@ void TKeysForm::buildControls()
         list->setGeometry(kLists[n].left, kLists[n].top, kListWidth, kListHeight);
         list->setEditable(false);
         list->setFont(house::font(kTextPixels));
+        list->setPalette(withSheetShades(list->palette()));
         list->setStyleSheet(QString::fromLatin1(kListStyle));
         list->setItemDelegate(new ListItemDelegate(list));
         list->setMaxVisibleItems(8);

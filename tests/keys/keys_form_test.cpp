@@ -10,10 +10,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QTest>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -107,6 +111,36 @@ TEST_F(KeysFormTest, DuplicateKeysTurnRedAndCannotBeAccepted)
     choose(4, 40);
     EXPECT_EQ(colours(), (std::vector<QColor>{kWhite, kRed, kWhite, kRed, kRed}));
     EXPECT_FALSE(acceptButton().isEnabled());
+}
+
+// The style caches the pieces it draws a list with (its drop-down arrow) by the
+// palette it is given: a list painted again, however often, must come with the same
+// palette, or every paint adds new pieces to the pixmap cache that are never used again.
+TEST_F(KeysFormTest, TheListsArePaintedWithTheSamePaletteEveryTime)
+{
+    struct PaletteSpy final : QProxyStyle {
+        using QProxyStyle::QProxyStyle;
+        mutable std::set<qint64> palettes;
+        void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                           const QWidget* widget) const override
+        {
+            if (element == PE_IndicatorArrowDown)
+                palettes.insert(option->palette.cacheKey());
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+        }
+    };
+    PaletteSpy spy(QStyleFactory::create(QStringLiteral("Fusion")));
+    form.openCentred();
+    list(1).setStyle(&spy);  // beneath the list's own style sheet
+    list(1).grab();
+    const std::set<qint64> once = spy.palettes;
+    EXPECT_EQ(once.size(), 1U);
+    for (int round = 0; round < 10; ++round) {
+        choose(3, round % 2 == 0 ? 2 : 4);  // marked as a duplicate and unmarked again
+        list(1).grab();
+    }
+    EXPECT_EQ(spy.palettes, once);
+    list(1).setStyle(nullptr);
 }
 
 enum class AcceptBy { Click, Enter };
