@@ -63,10 +63,13 @@ int main(int argc, char* argv[])
     // their own that go back to the system when freed; without a fixed threshold the
     // allocator raises it after the first free and later pictures fragment the heap.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-    // One heap for every thread: pictures decoded on the loader's threads and freed on
-    // this one would otherwise stay in heaps of those threads that no one reuses (a
-    // soak grew 2 MB after every window had been shown, 0.7 MB with one).
-    mallopt(M_ARENA_MAX, 1);
+    // Two heaps at most: with one for each thread, pictures decoded on the loader's
+    // threads and freed on this one stayed in heaps of those threads that no one reused
+    // (a soak grew 2 MB after every window had been shown, 0.7 MB with a single heap);
+    // with a second one, the loader's threads decode a first run's fullscreen pictures
+    // while this thread draws the start dialog without both waiting on one heap's lock
+    // (the dialog drawn 2-3 ms sooner; the same soak 0.5 MB against 0.4 MB).
+    mallopt(M_ARENA_MAX, 2);
 #endif
     // The start dialog draws the program's first text, and a start without it draws
     // none: the fonts are read ahead while the application object is made.
