@@ -25,7 +25,6 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <tuple>
 #include <utility>
 
 namespace quibbler {
@@ -78,8 +77,10 @@ TSplashForm::TSplashForm(Simulator& simulator, ShowDevice showDevice)
     setFixedSize(460, 420);
 
     // Creation: the stored choices, then either the automatic confirmation or the dialog.
-    std::tie(storedDriver_, storedTick_) = storedChoices(sim_.store());
-    if (!showsAtStart(sim_.store())) {
+    const StoredChoices stored = storedChoices(sim_.store());
+    storedDriver_ = stored.driver;
+    storedTick_ = stored.ticked;
+    if (!stored.showsDialog()) {
         move(-width(), -height());
         sim_.state().SplashPending = false;
         Play();
@@ -94,18 +95,14 @@ TSplashForm::TSplashForm(Simulator& simulator, ShowDevice showDevice)
     activateWindow();
 }
 
-std::pair<int, bool> TSplashForm::storedChoices(Settings& stored)
+TSplashForm::StoredChoices TSplashForm::storedChoices(Settings& stored)
 {
     const int mode = stored.readInteger(setting::kSoundMode, -1);
     return {mode >= 0 && mode < static_cast<int>(kDrivers.size()) ? mode : -1,
             stored.readBool(setting::kSplashScreen, true)};
 }
 
-bool TSplashForm::showsAtStart(Settings& stored)
-{
-    const auto [driver, ticked] = storedChoices(stored);
-    return driver < 0 || ticked;
-}
+bool TSplashForm::showsAtStart(Settings& stored) { return storedChoices(stored).showsDialog(); }
 
 // The controls, texts and links, made only for a dialog that shows: one that confirms
 // itself unseen is never shown again, and Play reads the stored choices instead.

@@ -7,7 +7,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -54,7 +53,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    static std::pair<int, bool> storedChoices(Settings& stored);  // driver (-1: none), tick
+    struct StoredChoices {
+        int driver;   // -1: none
+        bool ticked;  // the start-dialog box
+        bool showsDialog() const { return driver < 0 || ticked; }
+    };
+    static StoredChoices storedChoices(Settings& stored);
     void addControls();
     void addTexts();
     void applyPlayButtonRule();

@@ -73,16 +73,15 @@ int main(int argc, char* argv[])
 #endif
     // The start dialog draws the program's first text, and a start without it draws
     // none: the fonts are read ahead while the application object is made.
-    std::jthread fontsAhead;
-    if (SettingsStore stored; TSplashForm::showsAtStart(stored))
-        fontsAhead = startFontConfiguration();
+    SettingsStore stored;
+    std::jthread fontsAhead = TSplashForm::showsAtStart(stored) ? startFontConfiguration() : std::jthread();
     chooseDesktopPlatform();  // the windowing platform and the scaling are fixed by the application object
     QApplication app(argc, argv);
     const std::jthread fonts(std::move(fontsAhead));  // joined before the application object goes
     QApplication::setQuitOnLastWindowClosed(false);  // the main window's close ends the program
     QGuiApplication::setDesktopFileName(QStringLiteral("quibbler-sim"));
     EndSignals endSignals;
-    SingleInstance single(SettingsStore().location());
+    SingleInstance single(stored.location());
     if (single.handedOver())
         return 0;  // the running copy came to the front
 

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QSettings>
 
+#include <gtest/gtest.h>
+
 namespace quibbler::test {
 
 namespace {
@@ -50,6 +52,26 @@ ShellFixture::ShellFixture(const QByteArray& storedSettings)
     for (int n = 14; n <= 104; ++n)  // every LCD segment an 8 x 8 square in the middle
         ini += "[Image" + QByteArray::number(n) + "]\nFilename=segment.png\nLeft=46\nTop=100\nWidth=8\nHeight=8\n";
     config.write(ini);
+}
+
+void ShellFixture::editSkin(const QByteArray& from, const QByteArray& to) const
+{
+    QFile config(skin_.filePath("Config.ini"));
+    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+    QByteArray ini = config.readAll();
+    config.close();
+    ASSERT_TRUE(ini.contains(from)) << from.constData();
+    ini.replace(from, to);
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    config.write(ini);
+}
+
+long long area(const QRegion& region)
+{
+    long long pixels = 0;
+    for (const QRect& r : region)
+        pixels += static_cast<long long>(r.width()) * r.height();
+    return pixels;
 }
 
 void ShellFixture::create()

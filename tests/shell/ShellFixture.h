@@ -9,6 +9,7 @@
 #include "shell/SplashForm.h"
 
 #include <QImage>
+#include <QRegion>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -34,6 +35,8 @@ public:
     QString stored(const char* name) const;
     SettingsSandbox& settings() { return settings_; }
     const QString& skinFolder() const { return skinFolder_; }
+    // Replaces one text of the skin's "Config.ini" (it must be there), before create().
+    void editSkin(const QByteArray& from, const QByteArray& to) const;
 
     // Creates the simulator and the main window over it, as main() does; a test may
     // store settings or change the skin first.
@@ -46,5 +49,8 @@ private:
     std::unique_ptr<Simulator> simulator_;
     std::unique_ptr<TForm1> window_;
 };
+
+// How many pixels the region covers.
+long long area(const QRegion& region);
 
 } // namespace quibbler::test

@@ -108,33 +108,20 @@ TEST(MainWindow, TheOutlineFollowsSegmentsChangedTogetherInTheSeeThroughRows)
     QImage cover(10, 10, QImage::Format_ARGB32);
     cover.fill(Qt::black);
     ASSERT_TRUE(cover.save(f.skinFolder() + QStringLiteral("/cover.png")));
-    QFile config(f.skinFolder() + QStringLiteral("/Config.ini"));
-    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
-    QByteArray ini = config.readAll();
-    config.close();
     // The Game A and Game B marks move to the corner and beside it.
-    ini.replace("[Image14]\nFilename=segment.png\nLeft=46\nTop=100\nWidth=8\nHeight=8\n",
-                "[Image14]\nFilename=cover.png\nLeft=0\nTop=0\nWidth=10\nHeight=10\n");
-    ini.replace("[Image15]\nFilename=segment.png\nLeft=46\nTop=100\n", "[Image15]\nFilename=segment.png\nLeft=20\nTop=0\n");
-    ASSERT_TRUE(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    config.write(ini);
-    config.close();
+    f.editSkin("[Image14]\nFilename=segment.png\nLeft=46\nTop=100\nWidth=8\nHeight=8\n",
+               "[Image14]\nFilename=cover.png\nLeft=0\nTop=0\nWidth=10\nHeight=10\n");
+    f.editSkin("[Image15]\nFilename=segment.png\nLeft=46\nTop=100\n", "[Image15]\nFilename=segment.png\nLeft=20\nTop=0\n");
     f.create();
     TForm1& w = f.window();
-    const auto pixels = [](const QRegion& region) {
-        long long n = 0;
-        for (const QRect& r : region)
-            n += static_cast<long long>(r.width()) * r.height();
-        return n;
-    };
     const long long whole = 100LL * 200;
     for (int round = 0; round < 2; ++round) {
         f.simulator().enterMode(mode::kAllSegments);
         QCoreApplication::processEvents();
-        EXPECT_EQ(pixels(w.mask()), whole) << "corner covered, round " << round;
+        EXPECT_EQ(test::area(w.mask()), whole) << "corner covered, round " << round;
         f.simulator().enterMode(mode::kTime);
         QCoreApplication::processEvents();
-        EXPECT_EQ(pixels(w.mask()), whole - 100) << "corner see-through, round " << round;
+        EXPECT_EQ(test::area(w.mask()), whole - 100) << "corner see-through, round " << round;
     }
 }
 

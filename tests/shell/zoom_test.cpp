@@ -14,32 +14,12 @@
 namespace quibbler {
 namespace {
 
+using test::area;
 using test::ShellFixture;
 
 constexpr const char* kWindowed = "[General]\nFullscreenMode=0\n";
 
 int screenWidth() { return QGuiApplication::primaryScreen()->geometry().width(); }
-
-long long area(const QRegion& region)
-{
-    long long pixels = 0;
-    for (const QRect& r : region)
-        pixels += static_cast<long long>(r.width()) * r.height();
-    return pixels;
-}
-
-// The fixture's "Config.ini" with one text replaced, before the window is created.
-void editSkin(const ShellFixture& f, const QByteArray& from, const QByteArray& to)
-{
-    QFile config(f.skinFolder() + QStringLiteral("/Config.ini"));
-    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
-    QByteArray ini = config.readAll();
-    config.close();
-    ASSERT_TRUE(ini.contains(from));
-    ini.replace(from, to);
-    ASSERT_TRUE(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    config.write(ini);
-}
 
 void sendKey(QWidget& w, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString& text = {})
 {
@@ -168,7 +148,7 @@ TEST(Zoom, TheOutlineFollowsASegmentOverTheKeyColour)
 {
     for (int percent : {100, 150, 200}) {
         ShellFixture f(kWindowed);
-        editSkin(f, "[Image14]\nFilename=segment.png\nLeft=46\nTop=100",  // the Game A mark in the corner
+        f.editSkin("[Image14]\nFilename=segment.png\nLeft=46\nTop=100",  // the Game A mark in the corner
                  "[Image14]\nFilename=segment.png\nLeft=0\nTop=0");
         f.create();
         TForm1& w = f.window();
@@ -237,7 +217,7 @@ TEST(Zoom, StoredValueAndItsKeys)
 TEST(Zoom, AZoomThatDoesNotFitTheScreenIsRefused)
 {
     ShellFixture f(kWindowed);
-    editSkin(f, "GameHeight=200", "GameHeight=300");  // 300 % would be 900 rows on an 800-row screen
+    f.editSkin("GameHeight=200", "GameHeight=300");  // 300 % would be 900 rows on an 800-row screen
     f.create();
     TForm1& w = f.window();
     ASSERT_TRUE(w.setZoom(250));
@@ -251,7 +231,7 @@ TEST(Zoom, AZoomThatDoesNotFitTheScreenIsRefused)
 
     // Stored by hand larger than fits: the largest step that fits, the stored value kept.
     ShellFixture g(QByteArray(kWindowed) + "Zoom=400\n");
-    editSkin(g, "GameHeight=200", "GameHeight=300");
+    g.editSkin("GameHeight=200", "GameHeight=300");
     g.create();
     EXPECT_EQ(g.window().zoom(), 250);
     EXPECT_EQ(g.stored("Zoom"), QLatin1String("400"));
