@@ -22,26 +22,44 @@ void AssignWord([[maybe_unused]] int n, KeyBinding& binding)
         binding.code = row->code;
 }
 
+namespace {
+
+// A choice that names no key takes its binding's default; then the code follows it.
+void settle(int n, KeyBinding& binding)
+{
+    if (keyChoice(binding.choice) == nullptr)
+        binding.choice = kDefaultChoices[static_cast<std::size_t>(n)];
+    AssignWord(n, binding);
+}
+
+} // namespace
+
 void storeKeyBindings(KeyBindings& bindings, SettingsWriter& store)
 {
     std::array<std::string, kBindingCount> names;
     std::array<NamedInteger, kBindingCount> values{};
     for (int n = 1; n <= kBindingCount; ++n) {
-        if (keyChoice(bindings[n].choice) == nullptr)
-            bindings[n].choice = kDefaultChoices[static_cast<std::size_t>(n)];
+        settle(n, bindings[n]);
         const auto i = static_cast<std::size_t>(n - 1);
         names[i] = keySettingName(n);
         values[i] = {names[i], bindings[n].choice};
-        AssignWord(n, bindings[n]);
     }
     store.writeIntegers(values);
 }
 
-KeyBindings loadKeyBindings(Settings& store)
+KeyBindings readKeyBindings(Settings& store)
 {
     KeyBindings bindings;
-    for (int n = 1; n <= kBindingCount; ++n)
+    for (int n = 1; n <= kBindingCount; ++n) {
         bindings[n].choice = store.readInteger(keySettingName(n), kDefaultChoices[static_cast<std::size_t>(n)]);
+        settle(n, bindings[n]);
+    }
+    return bindings;
+}
+
+KeyBindings loadKeyBindings(Settings& store)
+{
+    KeyBindings bindings = readKeyBindings(store);
     storeKeyBindings(bindings, store);
     return bindings;
 }

@@ -49,6 +49,10 @@ void AssignWord(int n, KeyBinding& binding);
 // every binding working. The same key stored for two functions stays so.
 KeyBindings loadKeyBindings(Settings& store);
 
+// The reading half of loadKeyBindings: the bindings it returns, with nothing written;
+// storeKeyBindings then completes the start-up.
+KeyBindings readKeyBindings(Settings& store);
+
 // Writes the five bindings' choices to their settings values, in one write, and
 // derives their codes; a choice that names no key takes its binding's default first.
 void storeKeyBindings(KeyBindings& bindings, SettingsWriter& store);

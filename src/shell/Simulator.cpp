@@ -28,7 +28,7 @@ Simulator::Simulator()
 void Simulator::loadStoredChoices()
 {
     DeviceState& s = state();
-    bindings_ = loadKeyBindings(store_);
+    bindings_ = readKeyBindings(store_);
     s.HiScoreA = store_.readInteger(setting::kHiScore1, s.HiScoreA);
     s.HiScoreB = store_.readInteger(setting::kHiScore2, s.HiScoreB);
     s.TimeLeftRightLatch = s.GameALatch = s.GameBLatch = s.HeroControl = false;

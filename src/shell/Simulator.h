@@ -26,8 +26,13 @@ public:
     Simulator& operator=(const Simulator&) = delete;
 
     // Start-up, after the main window read its presentation and loaded the skin: the
-    // key bindings (each written back), the high scores, the latches, the coin's seed.
+    // key bindings, the high scores, the latches, the coin's seed.
     void loadStoredChoices();
+    // The key bindings read by loadStoredChoices, written back (repaired where a stored
+    // choice named no key), so that all five values exist in the store after every
+    // start. main() does it once the first window is drawn: a first run writes the
+    // store's file here, and the disk's flush need not hold that window back.
+    void storeKeyChoices() { storeKeyBindings(bindings_, store_); }
 
     Device& device() { return device_; }
     DeviceState& state() { return device_.state(); }

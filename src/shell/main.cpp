@@ -5,15 +5,18 @@
 // order, each using what the ones before it set up: the main window (presentation,
 // skin; then the simulator reads the key bindings and high scores), the about
 // window, the key settings dialog, the manual viewer (its pages) and last the start
-// dialog, which may switch the device on at once.
+// dialog, which may switch the device on at once. The key bindings read are written
+// back once the first of these windows is drawn.
 
 #include "keys/KeysForm.h"
+#include "shell/AfterFirstFrame.h"
 #include "shell/CommandLine.h"
 #include "shell/DataFolder.h"
 #include "shell/DesktopPlatform.h"
 #include "shell/EndSignals.h"
 #include "shell/FontStart.h"
 #include "shell/MainWindow.h"
+#include "shell/SessionBusStart.h"
 #include "shell/Simulator.h"
 #include "shell/SingleInstance.h"
 #include "shell/SplashForm.h"
@@ -84,6 +87,7 @@ int main(int argc, char* argv[])
     SingleInstance single(stored.location());
     if (single.handedOver())
         return 0;  // the running copy came to the front
+    const std::jthread bus = startSessionBus();  // also joined before the application object goes
 
     // The skin and everything it names, the sounds and the documents are found in
     // the folder in use, which becomes the working directory.
@@ -92,8 +96,10 @@ int main(int argc, char* argv[])
         : dataFolderOf(request.configFile);
     QDir::setCurrent(data.folder);
     Simulator simulator;
+    AfterFirstFrame afterFirstFrame;
     TForm1 form1(simulator, data.configPath);
     simulator.loadStoredChoices();
+    afterFirstFrame.add([&simulator] { simulator.storeKeyChoices(); });
     form1.applyButtonHints(UpdateButtonHints(simulator.bindings()));
     TAboutForm about;
     TKeysForm keys(simulator.bindings(), simulator.store(), &form1,

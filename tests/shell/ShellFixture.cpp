@@ -80,6 +80,7 @@ void ShellFixture::create()
     simulator_ = std::make_unique<Simulator>();
     window_ = std::make_unique<TForm1>(*simulator_, skin_.filePath("Config.ini"));
     simulator_->loadStoredChoices();
+    simulator_->storeKeyChoices();
     window_->applyButtonHints(UpdateButtonHints(simulator_->bindings()));
 }
 
