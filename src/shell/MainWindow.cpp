@@ -401,18 +401,23 @@ bool TForm1::paintFrameArea(const QRect& area)
     for (int y = r.top(); y <= r.bottom(); ++y) {
         int& count = keyRowCounts_[static_cast<std::size_t>(y)];
         const auto* after = reinterpret_cast<const QRgb*>(frame_.constScanLine(y)) + r.left();
-        const int afterCount = static_cast<int>(std::count(after, after + span, key));
         if (count == 0) {
-            changed |= afterCount > 0;
-            count = afterCount;
+            count = static_cast<int>(std::count(after, after + span, key));
+            changed |= count > 0;
             continue;
         }
-        const auto before = keyRowsBefore_.cbegin() + static_cast<std::ptrdiff_t>(span) * (y - r.top());
-        const int beforeCount = static_cast<int>(std::count(before, before + static_cast<std::ptrdiff_t>(span), key));
-        if (!changed)
-            changed = !std::equal(after, after + span, before,
-                                  [key](QRgb a, QRgb b) { return (a == key) == (b == key); });
-        count += afterCount - beforeCount;
+        // One pass over the row: where the key colour came or went, and how many.
+        const QRgb* before = keyRowsBefore_.data() + span * static_cast<std::size_t>(y - r.top());
+        int gained = 0;
+        int moved = 0;
+        for (std::size_t x = 0; x < span; ++x) {
+            const int now = after[x] == key;
+            const int was = before[x] == key;
+            gained += now - was;
+            moved |= now ^ was;
+        }
+        changed |= moved != 0;
+        count += gained;
     }
     return changed;
 }
