@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
+#include <utility>
 
 namespace quibbler {
 namespace {
@@ -99,6 +101,7 @@ bool SoundSystem::openDevice() noexcept
 {
     if (device_ != 0)
         return true;
+    finishClosing();
     SDL_AudioSpec wanted{};
     wanted.freq = kDeviceFormat.rate;
     wanted.format = kDeviceFormat.format;
@@ -162,6 +165,7 @@ void SoundSystem::play(SoundSample sample) noexcept
 {
     if (!isLoaded(sample) || !initialised_)
         return;
+    finishClosing();  // the channels are this thread's alone again
     if (wakeListener_)
         wakeListener_();
     {
@@ -181,6 +185,7 @@ void SoundSystem::play(SoundSample sample) noexcept
 void SoundSystem::Snd_Silence(bool soundEnabled, bool gameSound) noexcept
 {
     if (soundEnabled && gameSound && initialised_) {
+        finishClosing();
         const DeviceLock lock{sdl_.get(), device_};
         channels_.fill(Channel{});
     }
@@ -192,12 +197,27 @@ bool SoundSystem::rest() noexcept
         return true;
     if (playing() > 0)
         return false;
-    closeDevice();
+    // SDL's close lets the device's last buffers drain first: two buffers' time and what
+    // is left of the one sounding (46 to 69 ms), which would hold the user interface up.
+    // It runs on a thread of its own; whatever uses the device next waits for it to end.
+    const std::uint32_t device = std::exchange(device_, 0);
+    try {
+        closing_ = std::jthread([sdl = sdl_.get(), device] { sdl->SDL_CloseAudioDevice(device); });
+    } catch (const std::system_error&) {
+        sdl_->SDL_CloseAudioDevice(device);  // no thread to be had: here, then
+    }
     return true;
+}
+
+void SoundSystem::finishClosing() noexcept
+{
+    if (closing_.joinable())
+        closing_.join();
 }
 
 void SoundSystem::Snd_Close() noexcept
 {
+    finishClosing();
     {
         const DeviceLock lock{sdl_.get(), device_};
         channels_.fill(Channel{});

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace quibbler {
 
@@ -48,7 +49,8 @@ public:
 
     // Closes the audio device while nothing sounds, so that no audio thread wakes in a
     // silence; the next effect opens it again and starts in its first buffer. False when
-    // an effect is still sounding (the device stays open).
+    // an effect is still sounding (the device stays open). Returns at once: SDL finishes
+    // the close on a thread of its own.
     bool rest() noexcept;
     // Called whenever the device opens and on every effect that starts, for whoever
     // decides when the device rests.
@@ -70,6 +72,7 @@ private:
     bool openDevice() noexcept;
     void closeDevice() noexcept;
     static void mix(void* self, std::uint8_t* stream, int length) noexcept;
+    void finishClosing() noexcept;  // waits for a device that rest() is closing
 
     std::unique_ptr<SdlAudio> sdl_;
     std::array<std::optional<SampleData>, kSoundSampleCount> samples_{};
@@ -77,6 +80,7 @@ private:
     bool initialised_ = false;  // audio subsystem up
     std::uint32_t device_ = 0;  // open device, 0 when closed
     std::function<void()> wakeListener_;
+    std::jthread closing_;  // a resting device's close; joined before SDL is used again
 };
 
 } // namespace quibbler

@@ -153,6 +153,18 @@ SDL_AudioDeviceID mixerDevice() {
     return 0;
 }
 
+// A resting device is closed by SDL on a thread of its own; true once it is.
+bool waitUntilClosed() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (mixerDevice() != 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 bool waitUntilSilent(const SoundSystem& sound) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (sound.playing() > 0) {
@@ -406,12 +418,18 @@ TEST_F(SoundTest, RestsOnlyInSilenceAndTheFirstEffectAfterwardsIsHeardFromItsFir
     EXPECT_NE(mixerDevice(), 0u);
     sound.Snd_Silence(true, true);
     ASSERT_TRUE(sound.rest());
-    EXPECT_EQ(mixerDevice(), 0u) << "the device stayed open through the silence";
     EXPECT_FALSE(sound.output().has_value());
+    EXPECT_TRUE(waitUntilClosed()) << "the device stayed open through the silence";
 
-    // Opening again, the disk device starts a new recording.
     sound.play(SoundSample::Move);
     ASSERT_NE(mixerDevice(), 0u);
+    EXPECT_TRUE(waitUntilSilent(sound));
+    // Asked for while SDL is still closing the resting device (it lets the last buffers
+    // drain first): the device opens again once that close is over, and the disk device
+    // starts a new recording.
+    ASSERT_TRUE(sound.rest());
+    sound.play(SoundSample::Move);
+    ASSERT_TRUE(sound.output().has_value());
     EXPECT_TRUE(waitUntilSilent(sound));
     sound.Snd_Close();
     const Samples recording = framesOf(file, 2);
