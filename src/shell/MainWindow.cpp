@@ -155,7 +155,7 @@ TForm1::TForm1(Simulator& simulator, QString configPath)
     SettingsStore& store = sim_.store();
     note_ = std::make_unique<SettingsNote>(this);
     store.setFailureListener([this, &store](const QString& reason) { note_->tell(reason, store.location()); });
-    panel_.setChangeListener([this](const Box& box) { panelChanged(box); });
+    watchPanel();
     DeviceState& s = state();
     s.IsFullscreen = store.readBool(setting::kFullscreenMode, true);                           // 5
     menuAction(MenuItem::pm_10_fullscreen)->setChecked(s.IsFullscreen);
@@ -283,7 +283,7 @@ void TForm1::takeLatePictures()
     // The frame is made again once, with every picture in it.
     panel_.setChangeListener({});
     const QStringList problems = late_.takeInto(panel_);
-    panel_.setChangeListener([this](const Box& box) { panelChanged(box); });
+    watchPanel();
     renderWholeFrame();
     if (!problems.isEmpty())
         QTimer::singleShot(0, this, [problems] { showSkinProblems(problems); });
@@ -344,6 +344,11 @@ int TForm1::keyPixels(int y, int left, int width) const
     const QRgb key = look_.keyColour.rgb();
     const auto* line = reinterpret_cast<const QRgb*>(frame_.constScanLine(y)) + left;
     return static_cast<int>(std::count(line, line + width, key));
+}
+
+void TForm1::watchPanel()
+{
+    panel_.setChangeListener([this](const Box& box) { panelChanged(box); });
 }
 
 void TForm1::panelChanged(const Box& box)

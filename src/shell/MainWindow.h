@@ -100,6 +100,7 @@ private:
     void renderWholeFrame();
     QRect deviceArea() const;
     void panelChanged(const Box& box);
+    void watchPanel();  // every change of the panel reaches panelChanged
     void flushChanges();
     bool paintFrameArea(const QRect& area);
     int keyPixels(int y, int left, int width) const;
