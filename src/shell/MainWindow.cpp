@@ -407,7 +407,7 @@ bool TForm1::paintFrameArea(const QRect& area)
         int& count = keyRowCounts_[static_cast<std::size_t>(y)];
         const auto* after = reinterpret_cast<const QRgb*>(frame_.constScanLine(y)) + r.left();
         if (count == 0) {
-            count = static_cast<int>(std::count(after, after + span, key));
+            count = keyPixels(y, r.left(), r.width());
             changed |= count > 0;
             continue;
         }
