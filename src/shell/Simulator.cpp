@@ -12,6 +12,10 @@ namespace {
 // does not wake through a silence; the next effect opens it again.
 constexpr int kSoundRestMs = 3000;
 
+// Between effects the audio thread dozes once two buffers of silence (46 ms) have gone out
+// behind the last one, so that a device playing from a ring of two buffers holds silence.
+constexpr int kSoundDozeAfterMs = 50;
+
 } // namespace
 
 Simulator::Simulator()
@@ -22,7 +26,15 @@ Simulator::Simulator()
         if (!sound_.rest())
             soundRest_.start();  // still sounding: another while
     });
-    sound_.setWakeListener([this] { soundRest_.start(); });
+    soundDoze_.setSingleShot(true);
+    QObject::connect(&soundDoze_, &QTimer::timeout, [this] {
+        if (!sound_.doze() && sound_.playing() > 0)
+            soundDoze_.start(sound_.msUntilSilent() + kSoundDozeAfterMs);  // still sounding
+    });
+    sound_.setWakeListener([this] {
+        soundRest_.start();
+        soundDoze_.start(sound_.msUntilSilent() + kSoundDozeAfterMs);
+    });
 }
 
 void Simulator::loadStoredChoices()

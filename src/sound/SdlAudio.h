@@ -20,6 +20,7 @@ namespace quibbler {
     X(SDL_PauseAudioDevice)             \
     X(SDL_LockAudioDevice)              \
     X(SDL_UnlockAudioDevice)            \
+    X(SDL_GetCurrentAudioDriver)        \
     X(SDL_MixAudioFormat)               \
     X(SDL_RWFromConstMem)               \
     X(SDL_LoadWAV_RW)                   \

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -17,6 +18,17 @@ constexpr std::array<const char*, kSoundSampleCount> kSamplePaths{
     "Sound/Gameover.wav", "Sound/Got.wav", "Sound/Miss.wav", "Sound/Move.wav", "Sound/Start.wav"};
 
 constexpr std::size_t indexOf(SoundSample sample) { return static_cast<std::size_t>(sample); }
+
+// The back-ends whose device SDL's own audio thread feeds, and which play silence once that
+// feed stops: there the thread may be held still through a silence. Elsewhere the callback
+// runs on a sound server's thread, or the device loops a ring of buffers on its own.
+bool mayDoze(const char* driver)
+{
+    if (driver == nullptr)
+        return false;
+    constexpr std::array<std::string_view, 4> kDozing{"pulseaudio", "alsa", "disk", "dummy"};
+    return std::find(kDozing.begin(), kDozing.end(), driver) != kDozing.end();
+}
 
 // The back-end standing for an output type; null leaves the choice to SDL's own order.
 constexpr const char* driverFor(int outputType)
@@ -120,6 +132,7 @@ bool SoundSystem::openDevice() noexcept
 
 void SoundSystem::closeDevice() noexcept
 {
+    wake();
     if (device_ != 0) {
         sdl_->SDL_CloseAudioDevice(device_);
         device_ = 0;
@@ -139,6 +152,7 @@ bool SoundSystem::openAudio(const char* driver, bool overrideEnvironment) noexce
         initialised_ = false;
         return false;
     }
+    mayDoze_ = mayDoze(sdl_->SDL_GetCurrentAudioDriver());
     return true;
 }
 
@@ -166,8 +180,6 @@ void SoundSystem::play(SoundSample sample) noexcept
     if (!isLoaded(sample) || !initialised_)
         return;
     finishClosing();  // the channels are this thread's alone again
-    if (wakeListener_)
-        wakeListener_();
     {
         const DeviceLock lock{sdl_.get(), device_};
         const auto free =
@@ -176,10 +188,14 @@ void SoundSystem::play(SoundSample sample) noexcept
             return;  // every channel is busy: this effect is simply not heard
         *free = Channel{&*samples_[indexOf(sample)], 0};
     }
-    // A resting device opens with the effect waiting on its channel: it sounds from the
+    // A dozing thread goes on at once, and the buffer it mixes first holds the effect from its
+    // start. A resting device opens with the effect waiting on its channel: it sounds from the
     // first buffer on. A device that cannot open now leaves it silent.
+    wake();
     if (!openDevice())
         channels_.fill(Channel{});
+    if (wakeListener_)
+        wakeListener_();
 }
 
 void SoundSystem::Snd_Silence(bool soundEnabled, bool gameSound) noexcept
@@ -191,12 +207,31 @@ void SoundSystem::Snd_Silence(bool soundEnabled, bool gameSound) noexcept
     }
 }
 
+bool SoundSystem::doze() noexcept
+{
+    if (dozing_)
+        return true;
+    if (device_ == 0 || !mayDoze_ || playing() > 0)
+        return false;
+    // SDL's thread takes this lock before every buffer it mixes: it waits there, asleep.
+    sdl_->SDL_LockAudioDevice(device_);
+    dozing_ = true;
+    return true;
+}
+
+void SoundSystem::wake() noexcept
+{
+    if (std::exchange(dozing_, false))
+        sdl_->SDL_UnlockAudioDevice(device_);
+}
+
 bool SoundSystem::rest() noexcept
 {
     if (device_ == 0)
         return true;
     if (playing() > 0)
         return false;
+    wake();  // SDL's close waits for its thread, which must not be waiting on this one
     // SDL's close lets the device's last buffers drain first: two buffers' time and what
     // is left of the one sounding (46 to 69 ms), which would hold the user interface up.
     // It runs on a thread of its own; whatever uses the device next waits for it to end.
@@ -218,6 +253,7 @@ void SoundSystem::finishClosing() noexcept
 void SoundSystem::Snd_Close() noexcept
 {
     finishClosing();
+    wake();
     {
         const DeviceLock lock{sdl_.get(), device_};
         channels_.fill(Channel{});
@@ -240,6 +276,20 @@ bool SoundSystem::isLoaded(SoundSample sample) const noexcept
 std::optional<AudioFormat> SoundSystem::output() const noexcept
 {
     return device_ != 0 ? std::optional<AudioFormat>(kDeviceFormat) : std::nullopt;
+}
+
+int SoundSystem::msUntilSilent() const noexcept
+{
+    const DeviceLock lock{sdl_.get(), device_};
+    std::size_t left = 0;
+    for (const Channel& c : channels_) {
+        if (c.sample != nullptr)
+            left = std::max(left, c.sample->size() - c.at);
+    }
+    const std::size_t frameBytes =
+        static_cast<std::size_t>(kDeviceFormat.channels) * (SDL_AUDIO_BITSIZE(kDeviceFormat.format) / 8);
+    const std::size_t bytesPerSecond = static_cast<std::size_t>(kDeviceFormat.rate) * frameBytes;
+    return static_cast<int>((left * 1000 + bytesPerSecond - 1) / bytesPerSecond);
 }
 
 int SoundSystem::playing() const noexcept

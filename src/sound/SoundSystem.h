@@ -52,8 +52,16 @@ public:
     // an effect is still sounding (the device stays open). Returns at once: SDL finishes
     // the close on a thread of its own.
     bool rest() noexcept;
+    // Holds SDL's audio thread still while nothing sounds, the device staying open, so that
+    // it does not wake for every buffer in the pauses between a game's effects; the next
+    // effect lets it go on at once, in the first buffer after the call. Only on back-ends
+    // that play silence while nothing feeds them; false elsewhere and while an effect
+    // sounds. rest() and Snd_Close() end a doze first.
+    bool doze() noexcept;
+    // How long the longest effect sounding now has still to go, rounded up; 0 in silence.
+    int msUntilSilent() const noexcept;
     // Called whenever the device opens and on every effect that starts, for whoever
-    // decides when the device rests.
+    // decides when the device dozes and rests.
     void setWakeListener(std::function<void()> listener) { wakeListener_ = std::move(listener); }
 
     bool isLoaded(SoundSample sample) const noexcept;
@@ -73,11 +81,14 @@ private:
     void closeDevice() noexcept;
     static void mix(void* self, std::uint8_t* stream, int length) noexcept;
     void finishClosing() noexcept;  // waits for a device that rest() is closing
+    void wake() noexcept;           // ends a doze
 
     std::unique_ptr<SdlAudio> sdl_;
     std::array<std::optional<SampleData>, kSoundSampleCount> samples_{};
     std::array<Channel, kChannels> channels_{};
     bool initialised_ = false;  // audio subsystem up
+    bool mayDoze_ = false;      // the back-end in use lets SDL's thread be held still
+    bool dozing_ = false;       // this thread holds SDL's device lock: its audio thread waits
     std::uint32_t device_ = 0;  // open device, 0 when closed
     std::function<void()> wakeListener_;
     std::jthread closing_;  // a resting device's close; joined before SDL is used again

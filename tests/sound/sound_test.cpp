@@ -438,6 +438,81 @@ TEST_F(SoundTest, RestsOnlyInSilenceAndTheFirstEffectAfterwardsIsHeardFromItsFir
     EXPECT_EQ(sounding(recording), waveOf(SoundSample::Move));
 }
 
+// A dozing device's thread writes nothing, however long the silence: the recording goes on
+// from where it stopped, and the next effect is in the first buffer after it.
+TEST_F(SoundTest, DozesThroughASilenceAndTheNextEffectGoesOutInTheFirstBufferAfter) {
+    const fs::path file = folder_ / "mixed.raw";
+    const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    const ScopedEnv output("SDL_DISKAUDIOFILE", file.string());
+    writeSample(SoundSample::Got, squareWave({1000, 7, 10 * 22050}));
+    SoundSystem sound;
+    ASSERT_TRUE(sound.Snd_Init(2));
+    sound.play(SoundSample::Got);
+    EXPECT_FALSE(sound.doze()) << "dozed while an effect sounded";
+    EXPECT_GT(sound.msUntilSilent(), 9000);
+    sound.Snd_Silence(true, true);
+    EXPECT_EQ(sound.msUntilSilent(), 0);
+    sound.play(SoundSample::Move);
+    ASSERT_TRUE(waitUntilSilent(sound));
+    ASSERT_TRUE(sound.doze());
+    EXPECT_TRUE(sound.doze()) << "a second doze is the same doze";
+    constexpr int kSilenceFrames = 22050 / 2;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000 * kSilenceFrames / 22050));
+    sound.play(SoundSample::Start);
+    ASSERT_TRUE(waitUntilSilent(sound));
+    sound.Snd_Close();
+
+    const Samples recording = framesOf(file, 2);
+    const Samples move = waveOf(SoundSample::Move);
+    const Samples start = waveOf(SoundSample::Start);
+    const auto moveAt = std::search(recording.begin(), recording.end(), move.begin(), move.end());
+    ASSERT_NE(moveAt, recording.end());
+    const auto startAt = std::search(moveAt + 1, recording.end(), start.begin(), start.end());
+    ASSERT_NE(startAt, recording.end());
+    // What went out between the two: the rest of Move's last buffer and the buffer SDL may
+    // have mixed before it stopped at the lock. Half a second of it would be 11025 frames.
+    const auto gap = startAt - (moveAt + static_cast<std::ptrdiff_t>(move.size()));
+    EXPECT_LT(gap, 3 * 512) << "the thread went on writing through the doze";
+    EXPECT_EQ(sounding(Samples(startAt, recording.end())), start);
+}
+
+// However a doze ends, the device's lock is let go first: SDL's close waits for the thread
+// that the lock holds.
+struct DozeEnd {
+    const char* name;
+    std::function<void(std::optional<SoundSystem>&)> end;
+};
+
+class SoundDozeEnd : public SoundTest, public testing::WithParamInterface<DozeEnd> {};
+
+TEST_P(SoundDozeEnd, LetsTheThreadGoBeforeTheDeviceCloses) {
+    const ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    std::optional<SoundSystem> sound{std::in_place};
+    ASSERT_TRUE(sound->Snd_Init(2));
+    ASSERT_TRUE(sound->doze());
+    // SDL's thread is at the lock after the buffer it was playing out (23 ms).
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    GetParam().end(sound);
+    EXPECT_TRUE(waitUntilClosed());
+    sound.reset();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sound, SoundDozeEnd,
+    testing::Values(DozeEnd{"Rest", [](std::optional<SoundSystem>& s) { EXPECT_TRUE(s->rest()); }},
+                    DozeEnd{"RestThenEffect",
+                            [](std::optional<SoundSystem>& s) {
+                                EXPECT_TRUE(s->rest());
+                                s->play(SoundSample::Move);
+                                EXPECT_TRUE(waitUntilSilent(*s));
+                                EXPECT_TRUE(s->doze());
+                                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                                EXPECT_TRUE(s->rest());
+                            }},
+                    DozeEnd{"Close", [](std::optional<SoundSystem>& s) { s->Snd_Close(); }},
+                    DozeEnd{"Destroy", [](std::optional<SoundSystem>& s) { s.reset(); }}));
+
 // --- Stopping and closing ----------------------------------------------------------------
 
 struct Switches {
