@@ -19,14 +19,16 @@ constexpr std::array<const char*, kSoundSampleCount> kSamplePaths{
 
 constexpr std::size_t indexOf(SoundSample sample) { return static_cast<std::size_t>(sample); }
 
-// The back-ends whose device SDL's own audio thread feeds, and which play silence once that
-// feed stops: there the thread may be held still through a silence. Elsewhere the callback
-// runs on a sound server's thread, or the device loops a ring of buffers on its own.
+// The back-ends on which SDL's audio thread may be held still through a silence: those that
+// play to no sound card or server. A real device underruns while the thread is held, and
+// does not take the next effect up cleanly: on PulseAudio the stream lost that effect's first
+// 3 to 6 ms, and through ALSA's PulseAudio plugin the effect waited until the device closed.
+// There the thread goes on feeding silence until the device rests.
 bool mayDoze(const char* driver)
 {
     if (driver == nullptr)
         return false;
-    constexpr std::array<std::string_view, 4> kDozing{"pulseaudio", "alsa", "disk", "dummy"};
+    constexpr std::array<std::string_view, 2> kDozing{"dummy", "disk"};
     return std::find(kDozing.begin(), kDozing.end(), driver) != kDozing.end();
 }
 

@@ -54,9 +54,10 @@ public:
     bool rest() noexcept;
     // Holds SDL's audio thread still while nothing sounds, the device staying open, so that
     // it does not wake for every buffer in the pauses between a game's effects; the next
-    // effect lets it go on at once, in the first buffer after the call. Only on back-ends
-    // that play silence while nothing feeds them; false elsewhere and while an effect
-    // sounds. rest() and Snd_Close() end a doze first.
+    // effect lets it go on at once, in the first buffer after the call. Only on the silent
+    // back-ends (SDL's "dummy", the one a machine without sound gets, and "disk"): a real
+    // device underruns meanwhile and takes the next effect up late or cut. False there and
+    // while an effect sounds. rest() and Snd_Close() end a doze first.
     bool doze() noexcept;
     // How long the longest effect sounding now has still to go, rounded up; 0 in silence.
     int msUntilSilent() const noexcept;
