@@ -37,6 +37,7 @@ program's.
 Not part of the test run. Usage:
     tools/soak.py [BUILD_DIR | INSTALL_PREFIX] [--minutes 30] [--seed N] [--sample 10]
                   [--csv FILE] [--max-growth 10] [--max-warm-growth 2] [--heaptrack FILE]
+                  [--sound]
 The default is the build folder "build" of this checkout, installed into a temporary
 prefix.
 """
@@ -208,7 +209,7 @@ class HeapRecording:
 
 
 class Soak:
-    def __init__(self, app, minutes, seed):
+    def __init__(self, app, minutes, seed, sound=False):
         self.app, self.minutes, self.seed = app, minutes, seed
         self.rng = random.Random(seed)
         self.boxes, ini = desktop.skin_boxes(app)
@@ -224,6 +225,8 @@ class Soak:
         os.chmod(stub, 0o755)
         self.display.env["PATH"] = self.shell + os.pathsep + self.display.env.get("PATH", "")
         self.display.env.pop("XDG_CURRENT_DESKTOP", None)
+        # With sound: the first driver, which the program runs on SDL's silent device here.
+        self.start_settings = dict(START_SETTINGS, SoundMode="0") if sound else START_SETTINGS
         self.program = None
         self.started = time.monotonic()
         self.action_count = 0
@@ -249,7 +252,7 @@ class Soak:
 
     def start(self):
         # Whatever the last run changed, the next start skips the start dialog.
-        values = dict(self.settings(), **{k: v for k, v in START_SETTINGS.items() if k != "FullscreenMode"})
+        values = dict(self.settings(), **{k: v for k, v in self.start_settings.items() if k != "FullscreenMode"})
         values.setdefault("FullscreenMode", "0")
         folder = os.path.join(self.config_home, "Tamrick")
         os.makedirs(folder, exist_ok=True)
@@ -737,6 +740,8 @@ def main():
     parser.add_argument("--max-growth", type=float, default=10, help="percent of RSS allowed to grow")
     parser.add_argument("--max-warm-growth", type=float, default=2,
                         help="MB RSS may grow once every window has been shown once")
+    parser.add_argument("--sound", action="store_true",
+                        help="play with a sound driver chosen (SDL's silent dummy device)")
     parser.add_argument("--heaptrack", metavar="FILE",
                         help="record the allocations after the warm-up with heaptrack into FILE.zst")
     args = parser.parse_args()
@@ -749,7 +754,7 @@ def main():
     else:
         sys.exit(f"{args.target}: neither a build folder nor an install prefix")
     print(f"soak of {app}, {args.minutes:g} min, seed {seed} (replay with --seed {seed})", flush=True)
-    soak = Soak(app, args.minutes, seed)
+    soak = Soak(app, args.minutes, seed, args.sound)
     try:
         heap = HeapRecording(args.heaptrack) if args.heaptrack else None
         rows, clean = soak.run(args.sample, args.csv, heap)
