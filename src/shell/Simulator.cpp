@@ -12,8 +12,8 @@ namespace {
 // does not wake through a silence; the next effect opens it again.
 constexpr int kSoundRestMs = 3000;
 
-// Between effects the audio thread dozes once two buffers of silence (46 ms) have gone out
-// behind the last one, so that a device playing from a ring of two buffers holds silence.
+// Between effects the audio thread dozes, where the back-end lets it, a little after the last
+// effect has ended: two buffers' time (46 ms), the buffer holding its end gone out.
 constexpr int kSoundDozeAfterMs = 50;
 
 } // namespace
