@@ -27,13 +27,15 @@ Simulator::Simulator()
             soundRest_.start();  // still sounding: another while
     });
     soundDoze_.setSingleShot(true);
-    QObject::connect(&soundDoze_, &QTimer::timeout, [this] {
+    const auto dozeAfterEffects = [this] { soundDoze_.start(sound_.msUntilSilent() + kSoundDozeAfterMs); };
+    QObject::connect(&soundDoze_, &QTimer::timeout, [this, dozeAfterEffects] {
         if (!sound_.doze() && sound_.playing() > 0)
-            soundDoze_.start(sound_.msUntilSilent() + kSoundDozeAfterMs);  // still sounding
+            dozeAfterEffects();  // still sounding
     });
-    sound_.setWakeListener([this] {
+    sound_.setWakeListener([this, dozeAfterEffects] {
         soundRest_.start();
-        soundDoze_.start(sound_.msUntilSilent() + kSoundDozeAfterMs);
+        if (sound_.canDoze())  // elsewhere the timer would only wake this thread
+            dozeAfterEffects();
     });
 }
 

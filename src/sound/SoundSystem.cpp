@@ -263,6 +263,7 @@ void SoundSystem::Snd_Close() noexcept
             sample.reset();
     }
     closeDevice();
+    mayDoze_ = false;
     if (initialised_) {
         sdl_->SDL_QuitSubSystem(SDL_INIT_AUDIO);
         initialised_ = false;

@@ -59,6 +59,8 @@ public:
     // device underruns meanwhile and takes the next effect up late or cut. False there and
     // while an effect sounds. rest() and Snd_Close() end a doze first.
     bool doze() noexcept;
+    // Whether the back-end in use lets the thread doze at all.
+    bool canDoze() const noexcept { return mayDoze_; }
     // How long the longest effect sounding now has still to go, rounded up; 0 in silence.
     int msUntilSilent() const noexcept;
     // Called whenever the device opens and on every effect that starts, for whoever
