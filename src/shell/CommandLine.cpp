@@ -23,8 +23,8 @@ const QString kHelp = QStringLiteral(
     "  -h, --help     show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
-    "Without --config the skin is the Config.ini of the working directory, or the\n"
-    "game's own when the working directory holds none.\n");
+    "Without --config the skin is the game's own Config.ini, beside the program or\n"
+    "in ../share/quibbler-sim; the working directory plays no part.\n");
 
 StartRequest refused(QString problem)
 {

@@ -92,7 +92,7 @@ int main(int argc, char* argv[])
     // The skin and everything it names, the sounds and the documents are found in
     // the folder in use, which becomes the working directory.
     const DataFolder data = request.configFile.isEmpty()
-        ? findDataFolder(QDir::currentPath(), QCoreApplication::applicationDirPath())
+        ? findDataFolder(QCoreApplication::applicationDirPath())
         : dataFolderOf(request.configFile);
     QDir::setCurrent(data.folder);
     Simulator simulator;

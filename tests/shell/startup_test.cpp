@@ -7,7 +7,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <string>
+#include <vector>
 
 using namespace quibbler;
 using Action = StartRequest::Action;
@@ -82,61 +86,73 @@ TEST(CommandLineReply, HelpAndVersionPrintAndSucceedAndAProblemIsOneLineWithStat
     EXPECT_EQ(refused.standardError.count(QLatin1Char('\n')), 1);
 }
 
-// A folder tree with skins where a case puts them: the working directory, a folder
-// that holds the executable by itself (one-folder install) and a system install.
-class DataFolderTest : public ::testing::Test {
+// A folder tree with skins where a case puts them: the working directory (home), a
+// folder that holds the executable by itself (one-folder install) and a system install.
+// Every case runs in home, which holds a Config.ini of another program's: the working
+// directory never takes part.
+struct DataFolderCase {
+    const char* name;
+    std::vector<const char*> skins;   // folders holding a Config.ini file, besides home
+    const char* notAFile;             // a folder named Config.ini, or none
+    const char* executableDir;
+    const char* expectedConfig;       // relative to the tree
+};
+
+class DataFolderTest : public ::testing::TestWithParam<DataFolderCase> {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(root.isValid());
         for (const char* folder : {"home", "portable", "prefix/bin", "prefix/share/quibbler-sim"})
             ASSERT_TRUE(QDir(root.path()).mkpath(QString::fromLatin1(folder)));
+        putFile(QStringLiteral("home/Config.ini"), "[General]\nlanguage=en\n");
+        previous = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(path("home")));
     }
-    void putSkin(const QString& folder)
+    void TearDown() override { QDir::setCurrent(previous); }
+    void putFile(const QString& relative, const char* text = "")
     {
-        QFile skin(path(folder + QStringLiteral("/Config.ini")));
-        ASSERT_TRUE(skin.open(QIODevice::WriteOnly));
+        QFile file(path(relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
     }
-    QString path(const QString& relative) const { return root.filePath(relative); }
+    QString path(const QString& relative) const { return QDir::cleanPath(root.filePath(relative)); }
+    QString path(const char* relative) const { return path(QString::fromLatin1(relative)); }
     QTemporaryDir root;
+    QString previous;
 };
 
-TEST_F(DataFolderTest, AConfigInTheWorkingDirectoryWinsOverTheProgramsOwn)
+TEST_P(DataFolderTest, FindsTheProgramsOwnSkinAndNeverTheWorkingDirectorys)
 {
-    putSkin(QStringLiteral("home"));
-    putSkin(QStringLiteral("portable"));
-    putSkin(QStringLiteral("prefix/share/quibbler-sim"));
-    EXPECT_EQ(findDataFolder(path("home"), path("portable")).folder, path("home"));
-    EXPECT_EQ(findDataFolder(path("home"), path("prefix/bin")).configPath, path("home/Config.ini"));
+    const DataFolderCase& c = GetParam();
+    for (const char* folder : c.skins)
+        putFile(QString::fromLatin1(folder) + QStringLiteral("/Config.ini"));
+    if (c.notAFile) {
+        ASSERT_TRUE(QDir(root.path()).mkpath(QString::fromLatin1(c.notAFile) + QStringLiteral("/Config.ini")));
+    }
+    const DataFolder found = findDataFolder(path(c.executableDir));
+    EXPECT_EQ(found.configPath, path(c.expectedConfig));
+    EXPECT_EQ(found.folder, QFileInfo(path(c.expectedConfig)).path());
 }
 
-TEST_F(DataFolderTest, WithoutOneThereTheFolderBesideTheExecutableThenTheInstalledDataFolder)
-{
-    putSkin(QStringLiteral("portable"));
-    putSkin(QStringLiteral("prefix/share/quibbler-sim"));
-    EXPECT_EQ(findDataFolder(path("home"), path("portable")).folder, path("portable"));
-    const DataFolder installed = findDataFolder(path("home"), path("prefix/bin"));
-    EXPECT_EQ(installed.folder, path("prefix/share/quibbler-sim"));
-    EXPECT_EQ(installed.configPath, path("prefix/share/quibbler-sim/Config.ini"));
-}
+INSTANTIATE_TEST_SUITE_P(Cases, DataFolderTest, ::testing::Values(
+    DataFolderCase{"OneFolder", {"portable"}, nullptr, "portable", "portable/Config.ini"},
+    DataFolderCase{"System", {"prefix/share/quibbler-sim"}, nullptr, "prefix/bin",
+                   "prefix/share/quibbler-sim/Config.ini"},
+    DataFolderCase{"BesideTheProgramFirst", {"prefix/bin", "prefix/share/quibbler-sim"}, nullptr, "prefix/bin",
+                   "prefix/bin/Config.ini"},
+    DataFolderCase{"AFolderNamedConfigIniIsNoSkin", {"prefix/share/quibbler-sim"}, "prefix/bin", "prefix/bin",
+                   "prefix/share/quibbler-sim/Config.ini"},
+    // No skin anywhere: the one beside the executable is named, and its loader says it is missing.
+    DataFolderCase{"NoneButTheWorkingDirectorys", {}, nullptr, "prefix/bin", "prefix/bin/Config.ini"}),
+    [](const ::testing::TestParamInfo<DataFolderCase>& info) { return std::string(info.param.name); });
 
-TEST_F(DataFolderTest, NoSkinAnywhereNamesTheOneBesideTheExecutable)
+TEST(DataFolder, ASkinFileNamedOnTheCommandLineBringsItsFolder)
 {
-    EXPECT_EQ(findDataFolder(path("home"), path("prefix/bin")).configPath, path("prefix/bin/Config.ini"));
-}
-
-TEST_F(DataFolderTest, AFolderNamedConfigIniIsNoSkin)
-{
-    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("home/Config.ini")));
-    putSkin(QStringLiteral("portable"));
-    EXPECT_EQ(findDataFolder(path("home"), path("portable")).folder, path("portable"));
-}
-
-TEST_F(DataFolderTest, ASkinFileNamedOnTheCommandLineBringsItsFolder)
-{
-    const DataFolder named = dataFolderOf(path("home/../portable/blue.ini"));
-    EXPECT_EQ(named.folder, path("portable"));
-    EXPECT_EQ(named.configPath, path("portable/blue.ini"));
+    const QTemporaryDir root;
+    const DataFolder named = dataFolderOf(root.filePath(QStringLiteral("home/../portable/blue.ini")));
+    EXPECT_EQ(named.folder, root.filePath(QStringLiteral("portable")));
+    EXPECT_EQ(named.configPath, root.filePath(QStringLiteral("portable/blue.ini")));
 }
 
 } // namespace
