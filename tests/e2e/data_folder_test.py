@@ -118,6 +118,26 @@ class StartedFromAnotherFolder(unittest.TestCase):
         self.assert_device_up("config-option", self.system, self.elsewhere, args=("--config", relative),
                               size=(317, 600), colour=BLUE)
 
+    def test_a_second_start_with_a_skin_says_the_running_copy_keeps_its_own(self):
+        display, first = self.start(self.system, self.elsewhere)
+        self.assertIsNotNone(display.find_window(TITLE), "the first copy comes up")
+        blue = os.path.join(self.skins, "blue", "Config.ini")
+        env = {**display.env, "XDG_CONFIG_HOME": first.config_home, "QT_QPA_PLATFORM": "xcb",
+               "DBUS_SESSION_BUS_ADDRESS": "unix:path=/nonexistent/quibbler-e2e-bus"}
+        for args, note in ((["--config", blue], True), ([], False)):
+            with self.subTest(args=args):
+                second = subprocess.run([self.system, *args], cwd=self.elsewhere, env=env, capture_output=True,
+                                        text=True, timeout=60)
+                self.assertEqual(second.returncode, 0, second.stderr)
+                said = [line for line in second.stderr.splitlines() if line.startswith("quibbler-sim:")]
+                if note:
+                    self.assertEqual(len(said), 1, second.stderr)
+                    self.assertIn("the running copy was brought to the front with its own skin", said[0])
+                    self.assertIn(f"'{blue}' was not loaded", said[0])
+                else:
+                    self.assertEqual(said, [])
+        self.assertIsNone(first.process.poll(), "the running copy runs on")
+
 
 if __name__ == "__main__":
     unittest.main()
