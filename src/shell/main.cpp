@@ -102,9 +102,8 @@ int main(int argc, char* argv[])
 
     // The skin and everything it names, the sounds and the documents are found in
     // the folder in use, which becomes the working directory.
-    const DataFolder data = request.configFile.isEmpty()
-        ? findDataFolder(QCoreApplication::applicationDirPath())
-        : dataFolderOf(request.configFile);
+    const DataFolder data = request.configFile.isEmpty() ? findDataFolder(QCoreApplication::applicationDirPath())
+                                                         : dataFolderOf(request.configFile);
     QDir::setCurrent(data.folder);
     Simulator simulator;
     AfterFirstFrame afterFirstFrame;
