@@ -1,7 +1,6 @@
 #include "skin/Presentation.h"
 #include "windows/ManualForm.h"
 
-#include "keys/KeyboardInput.h"
 #include "keys/VirtualKeys.h"
 #include "windows/BuiltInArt.h"
 
@@ -261,19 +260,15 @@ void TManualForm::Inp_esc_up()
 
 // ---- Keys --------------------------------------------------------------------------
 
+// The keys reach FormKeyDown and FormKeyUp through keys_, once per hold: a held key
+// shows the pressed look until it is released.
 void TManualForm::keyPressEvent(QKeyEvent* event)
 {
-    // A held key that repeats only repeats the pressed look.
-    FormKeyDown(virtualKeyOf(*event));
     event->accept();
 }
 
 void TManualForm::keyReleaseEvent(QKeyEvent* event)
 {
-    // X11 repeats a held key as release and press pairs; only the last, real release
-    // means the key went up.
-    if (!event->isAutoRepeat())
-        FormKeyUp(virtualKeyOf(*event));
     event->accept();
 }
 

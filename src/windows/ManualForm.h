@@ -13,6 +13,7 @@
 // The window is made once and lives for the whole run: closing it only hides it,
 // and it comes back on the page it showed last.
 
+#include "keys/SteadyKeys.h"
 #include "skin/ManualPages.h"
 
 #include <QImage>
@@ -107,6 +108,8 @@ private:
     QImage im_page_top;
     std::array<Look, 6> looks_;
     QStringList problems_;
+    // The arrows and Escape, one press and one release per hold.
+    SteadyKeys keys_{*this, [this](std::uint16_t key, bool down) { down ? FormKeyDown(key) : FormKeyUp(key); }};
     std::optional<Part> captured_;  // the part that took the press, until every button is up
     bool centrePending_ = true;
 };
