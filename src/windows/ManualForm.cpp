@@ -185,8 +185,7 @@ void TManualForm::FormShow()
 
 void TManualForm::Vid_Show_Page()
 {
-    im_page_top = QImage();  // the page shown before is let go first
-    im_page_top = manualPage(pages_, ManualPage);
+    im_page_top = manualPage(pages_, ManualPage);  // shares the picture held, no copy
     update();
     if (ManualPage == kFirstPage) {
         setShown(ManualLook::btn_left_down, false);

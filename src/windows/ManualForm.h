@@ -100,8 +100,8 @@ private:
     // that a drag stays smooth while the window system is still catching up with a move.
     QPoint clientPosition(const QMouseEvent& event) const;
 
-    // ManualPages: the pages as read at start-up; each is decoded when it is shown,
-    // and only the page shown is kept.
+    // ManualPages: the pages as read at start-up; each is decoded the first time it is
+    // shown and kept from then on.
     ManualSetup pages_;
     int ManualPage = 1;
     QPoint ManualDragOrigin;
