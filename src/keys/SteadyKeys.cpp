@@ -11,11 +11,13 @@ namespace quibbler {
 SteadyKeys::SteadyKeys(QWidget& window, Sink sink) : QObject(&window), window_(window), sink_(std::move(sink))
 {
     window_.installEventFilter(this);
-    // Just before the event loop waits for more: whatever had come in has been handled,
-    // and no press paired with the release held back.
+    grace_.setSingleShot(true);
+    grace_.setInterval(kRepeatGraceMs);  // its end wakes the event loop, which then goes idle
+    // Just before the event loop waits for more, once the grace is over: whatever had
+    // come in has been handled, and no press paired with the release held back.
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread()))
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-            if (held_.holding())
+            if (held_.holding() && !grace_.isActive())
                 deliver(held_.settle());
         });
 }
@@ -33,6 +35,8 @@ bool SteadyKeys::eventFilter(QObject* watched, QEvent* event)
         const std::uint16_t code = virtualKeyOf(key);
         deliver(event->type() == QEvent::KeyPress ? held_.press(code, key.timestamp(), key.isAutoRepeat())
                                                   : held_.release(code, key.timestamp(), key.isAutoRepeat()));
+        if (held_.holding() && event->type() == QEvent::KeyRelease)
+            grace_.start();
         break;
     }
     case QEvent::FocusOut:

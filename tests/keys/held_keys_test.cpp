@@ -107,6 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {press(0, 100), release(0, 200), idle}, {}}));
 
 // The window's key events: what SteadyKeys hands on, while the event loop runs.
+// A press that comes after the event loop went idle, within the grace, still makes
+// a repeat of the release before it.
 class SteadyKeysOnAWindow : public ::testing::Test {
 protected:
     void send(QEvent::Type type, Qt::Key key, std::uint64_t time, bool repeatFlag = false)
@@ -116,12 +118,18 @@ protected:
         QApplication::sendEvent(&window, &event);
     }
 
-    // Runs the event loop, which goes idle at once, for a few turns.
-    static void runIdle()
+    // Runs the event loop, which goes idle at once, until no release is held back (or
+    // five seconds have passed); returns how long that took.
+    qint64 runIdle()
     {
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
+        QElapsedTimer clock;
+        clock.start();
+        while (keys.holding() && clock.elapsed() < 5000) {
+            QEventLoop loop;
+            QTimer::singleShot(5, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        return clock.elapsed();
     }
 
     QWidget window;
@@ -137,9 +145,22 @@ TEST_F(SteadyKeysOnAWindow, ALateRepeatPairIsDroppedAndTheLastReleaseWaitsForThe
     send(QEvent::KeyPress, Qt::Key_Right, 760);
     send(QEvent::KeyRelease, Qt::Key_Right, 900);
     EXPECT_EQ(acted, (std::vector<KeyEdge>{down(R)})) << "the last release is held back";
-    runIdle();
+    EXPECT_GE(runIdle(), SteadyKeys::kRepeatGraceMs) << "for the grace at least";
     EXPECT_EQ(acted, (std::vector<KeyEdge>{down(R), up(R)}));
     EXPECT_FALSE(keys.holding());
+}
+
+TEST_F(SteadyKeysOnAWindow, APressThatComesAfterAnIdleMomentStillMakesARepeat)
+{
+    send(QEvent::KeyPress, Qt::Key_Right, 100);
+    send(QEvent::KeyRelease, Qt::Key_Right, 760);
+    QEventLoop loop;  // idle for 5 ms: the press of the pair is late
+    QTimer::singleShot(5, &loop, &QEventLoop::quit);
+    loop.exec();
+    send(QEvent::KeyPress, Qt::Key_Right, 760);
+    send(QEvent::KeyRelease, Qt::Key_Right, 900);
+    runIdle();
+    EXPECT_EQ(acted, (std::vector<KeyEdge>{down(R), up(R)}));
 }
 
 TEST_F(SteadyKeysOnAWindow, LosingTheKeyboardOrBeingDisabledLetsNoKeyStick)
