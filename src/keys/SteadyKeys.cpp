@@ -45,8 +45,7 @@ bool SteadyKeys::eventFilter(QObject* watched, QEvent* event)
         if (held_.holding())
             deliver(held_.settle());
         break;
-    default:
-        break;
+    default: break;
     }
     return false;
 }

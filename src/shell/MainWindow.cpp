@@ -2,7 +2,6 @@
 
 #include "base/Identity.h"
 #include "base/SettingNames.h"
-#include "keys/KeyboardInput.h"
 #include "keys/KeysForm.h"
 #include "shell/SettingsNote.h"
 #include "skin/FacePainter.h"
