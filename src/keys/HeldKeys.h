@@ -6,10 +6,10 @@
 // toolkit marks such a pair as a repeat only when it already holds the press while
 // handling the release; on a busy machine the press can come in a later batch, and
 // the pair then looks like a real release and a new press. So a release is held
-// back until the next key event or the moment the event loop has nothing left to do:
-// a press of the same key at the same server time after it is a repeat, and both are
-// dropped; anything else lets the release through first. A key that is already down
-// is not pressed again.
+// back until the next key event or until the window settles it (SteadyKeys: once the
+// event loop is idle after a short grace): a press of the same key at the same server
+// time after it is a repeat, and both are dropped; anything else lets the release
+// through first. A key that is already down is not pressed again.
 //
 // Keys are the windows' virtual-key codes; 0 (a key no window uses) is left alone.
 // An event without a server time (time 0, made by the program itself) is taken as
