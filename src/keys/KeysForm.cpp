@@ -245,12 +245,17 @@ void TKeysForm::openCentred()
     if (screen == nullptr)
         screen = QGuiApplication::primaryScreen();
     if (screen != nullptr) {
-        // On a screen smaller than the dialog its top left corner stays on the screen,
-        // so the caption can still be reached.
+        // The client area is centred; the frame, whatever a window manager gives it,
+        // lies around that. On a screen smaller than the dialog the frame's top left
+        // corner stays on the screen, so the caption can still be reached (the frame
+        // is known from the first showing on).
         const QRect area = screen->availableGeometry();
-        const QSize frame = frameGeometry().size();
-        move(std::max(area.left(), area.left() + (area.width() - frame.width()) / 2),
-             std::max(area.top(), area.top() + (area.height() - frame.height()) / 2));
+        const QPoint frame = geometry().topLeft() - frameGeometry().topLeft();
+        const QPoint client(std::max(area.left() + frame.x(), area.left() + (area.width() - width()) / 2),
+                            std::max(area.top() + frame.y(), area.top() + (area.height() - height()) / 2));
+        // Placing the client area (not moving the frame) asks the window manager to
+        // keep the client where it is put, the frame added around it.
+        setGeometry(QRect(client, size()));
     }
 
     // Kept above the main window by the window manager, without being its child.

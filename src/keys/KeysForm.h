@@ -44,8 +44,8 @@ public:
     // first showing; once made they stay.
     void ensureBuilt();
 
-    // Centres the dialog on the main window's screen, shows it window-modal over the
-    // main window and disables that window.
+    // Centres the dialog's client area on the main window's screen, shows it
+    // window-modal over the main window and disables that window.
     void openCentred();
 
     // Accept: stores the choices, rebuilds the hints and closes. Reject (Escape, a

@@ -2,7 +2,6 @@
 
 #include "base/Identity.h"
 #include "base/SettingNames.h"
-#include "keys/KeyboardInput.h"
 #include "keys/KeysForm.h"
 #include "shell/SettingsNote.h"
 #include "skin/FacePainter.h"
@@ -495,22 +494,23 @@ bool TForm1::setZoom(int percent)
     return true;
 }
 
-// Ctrl with Plus (or =), Minus, or 0, on the main keyboard or the keypad.
-bool TForm1::zoomKey(const QKeyEvent& event)
+// Ctrl with Plus (or =), Minus, or 0, on the main keyboard or the keypad, pressed.
+// Each step goes from the zoom shown, which may be below the one asked for when that
+// does not fit the screen. The key goes on to the bindings as well.
+void TForm1::zoomKey(const QKeyEvent& event)
 {
     if (!(event.modifiers() & Qt::ControlModifier))
-        return false;
+        return;
     int step = 0;
     switch (event.key()) {
     case Qt::Key_Plus:
-    case Qt::Key_Equal: step = nextZoomStep(zoomAsked_, +1); break;
-    case Qt::Key_Minus: step = nextZoomStep(zoomAsked_, -1); break;
+    case Qt::Key_Equal: step = nextZoomStep(zoom_.percent, +1); break;
+    case Qt::Key_Minus: step = nextZoomStep(zoom_.percent, -1); break;
     case Qt::Key_0: step = 100; break;
-    default: return false;
+    default: return;
     }
-    if (event.type() == QEvent::KeyPress && !setZoom(step))
+    if (!setZoom(step))
         QApplication::beep();
-    return true;
 }
 
 void TForm1::wheelEvent(QWheelEvent* event)
@@ -526,7 +526,7 @@ void TForm1::wheelEvent(QWheelEvent* event)
     while (std::abs(wheelSteps_) >= 120) {
         const int direction = wheelSteps_ > 0 ? +1 : -1;
         wheelSteps_ -= direction * 120;
-        if (!setZoom(nextZoomStep(zoomAsked_, direction))) {
+        if (!setZoom(nextZoomStep(zoom_.percent, direction))) {
             QApplication::beep();
             wheelSteps_ = 0;
         }
@@ -692,24 +692,18 @@ void TForm1::openContextMenu(const QPoint& globalPos)
     pm_0_menu.popup(globalPos);
 }
 
+// The bound keys reach the device through boundKeys_, which sees every key first.
 void TForm1::keyPressEvent(QKeyEvent* event)
 {
-    if (zoomKey(*event))
-        return;
-    // An auto-repeated press is a key-down like any other: the latches absorb it.
-    if (const auto button = buttonFor(virtualKeyOf(*event), sim_.bindings()))
-        sim_.press(*button);
+    zoomKey(*event);
     QWidget::keyPressEvent(event);
 }
 
-void TForm1::keyReleaseEvent(QKeyEvent* event)
+// Shift, Ctrl and Alt are not looked at: a bound key works whatever else is held.
+void TForm1::boundKey(std::uint16_t key, bool down)
 {
-    // X11 repeats a held key as release+press pairs: only the real release counts.
-    if (event->isAutoRepeat() || zoomKey(*event))
-        return;
-    if (const auto button = buttonFor(virtualKeyOf(*event), sim_.bindings()))
-        sim_.release(*button);
-    QWidget::keyReleaseEvent(event);
+    if (const auto button = buttonFor(key, sim_.bindings()))
+        down ? sim_.press(*button) : sim_.release(*button);
 }
 
 // A controller's buttons work the device as the bound keys do; while the key dialog

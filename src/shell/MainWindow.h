@@ -7,6 +7,7 @@
 
 #include "keys/ButtonHints.h"
 #include "keys/Gamepad.h"
+#include "keys/SteadyKeys.h"
 #include "shell/Simulator.h"
 #include "skin/GameMenu.h"
 #include "skin/LatePictures.h"
@@ -86,7 +87,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
@@ -116,7 +116,8 @@ private:
     void gamepadButton(DeviceButton button, bool down);
     DeviceState& state() { return sim_.state(); }
     const DeviceState& state() const { return sim_.state(); }
-    bool zoomKey(const QKeyEvent& event);
+    void zoomKey(const QKeyEvent& event);
+    void boundKey(std::uint16_t key, bool down);
     Id hitAt(QPoint windowPos) const;
     bool zoomsWindow() const;
     FaceLayout frameLayout() const;
@@ -163,6 +164,9 @@ private:
     std::vector<QRgb> keyRowsBefore_;
     QRegion pending_;
     bool flushQueued_ = false;
+
+    // The bound keys, one press and one release per hold, whatever else is held.
+    SteadyKeys boundKeys_{*this, [this](std::uint16_t key, bool down) { boundKey(key, down); }};
 
     // Game controllers, read from the moment the device is switched on.
     Gamepad gamepad_{[this](DeviceButton button, bool down) { gamepadButton(button, down); }};

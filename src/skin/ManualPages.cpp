@@ -36,12 +36,14 @@ ManualSetup LoadManualPages(const QString& configPath)
     return setup;
 }
 
-QImage manualPage(const ManualSetup& setup, int n)
+const QImage& manualPage(ManualSetup& setup, int n)
 {
     const auto slot = static_cast<std::size_t>(std::clamp(n, 1, kManualPageCount) - 1);
-    if (!setup.pages[slot].isNull() || setup.files[slot].isEmpty())
-        return setup.pages[slot];
-    return loadPicture(setup.files[slot], false).picture;
+    if (setup.pages[slot].isNull() && !setup.files[slot].isEmpty()) {
+        setup.pages[slot] = loadPicture(setup.files[slot], false).picture;
+        setup.files[slot].clear();  // decoded once: later showings use the picture held
+    }
+    return setup.pages[slot];
 }
 
 } // namespace quibbler

@@ -1,7 +1,6 @@
 #include "skin/Presentation.h"
 #include "windows/ManualForm.h"
 
-#include "keys/KeyboardInput.h"
 #include "keys/VirtualKeys.h"
 #include "windows/BuiltInArt.h"
 
@@ -186,8 +185,7 @@ void TManualForm::FormShow()
 
 void TManualForm::Vid_Show_Page()
 {
-    im_page_top = QImage();  // the page shown before is let go first
-    im_page_top = manualPage(pages_, ManualPage);
+    im_page_top = manualPage(pages_, ManualPage);  // shares the picture held, no copy
     update();
     if (ManualPage == kFirstPage) {
         setShown(ManualLook::btn_left_down, false);
@@ -261,19 +259,15 @@ void TManualForm::Inp_esc_up()
 
 // ---- Keys --------------------------------------------------------------------------
 
+// The keys reach FormKeyDown and FormKeyUp through keys_, once per hold: a held key
+// shows the pressed look until it is released.
 void TManualForm::keyPressEvent(QKeyEvent* event)
 {
-    // A held key that repeats only repeats the pressed look.
-    FormKeyDown(virtualKeyOf(*event));
     event->accept();
 }
 
 void TManualForm::keyReleaseEvent(QKeyEvent* event)
 {
-    // X11 repeats a held key as release and press pairs; only the last, real release
-    // means the key went up.
-    if (!event->isAutoRepeat())
-        FormKeyUp(virtualKeyOf(*event));
     event->accept();
 }
 

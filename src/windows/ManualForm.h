@@ -13,6 +13,7 @@
 // The window is made once and lives for the whole run: closing it only hides it,
 // and it comes back on the page it showed last.
 
+#include "keys/SteadyKeys.h"
 #include "skin/ManualPages.h"
 
 #include <QImage>
@@ -99,14 +100,16 @@ private:
     // that a drag stays smooth while the window system is still catching up with a move.
     QPoint clientPosition(const QMouseEvent& event) const;
 
-    // ManualPages: the pages as read at start-up; each is decoded when it is shown,
-    // and only the page shown is kept.
+    // ManualPages: the pages as read at start-up; each is decoded the first time it is
+    // shown and kept from then on.
     ManualSetup pages_;
     int ManualPage = 1;
     QPoint ManualDragOrigin;
     QImage im_page_top;
     std::array<Look, 6> looks_;
     QStringList problems_;
+    // The arrows and Escape, one press and one release per hold.
+    SteadyKeys keys_{*this, [this](std::uint16_t key, bool down) { down ? FormKeyDown(key) : FormKeyUp(key); }};
     std::optional<Part> captured_;  // the part that took the press, until every button is up
     bool centrePending_ = true;
 };

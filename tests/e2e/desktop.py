@@ -379,6 +379,17 @@ def client_geometry(display, window):
     return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
 
 
+def work_area(display):
+    """The screen's work area (x, y, width, height): what a window manager leaves to
+    windows (_NET_WORKAREA), the whole screen without one."""
+    out = subprocess.run(["xprop", "-root", "_NET_WORKAREA"], env=display.env, capture_output=True, text=True).stdout
+    if "=" in out:
+        values = [int(v) for v in out.split("=", 1)[1].replace(",", " ").split()[:4]]
+        if len(values) == 4:
+            return tuple(values)
+    return 0, 0, display.width, display.height
+
+
 class FileWatch:
     """Wakes when the file `name` in `folder` sees one of the inotify events in `mask`
     (IN_CREATE, IN_OPEN, ...). Only events after the watch was made count."""

@@ -138,6 +138,23 @@ class Desktops(DesktopCase):
         self.each_window_manager(case, settings=WINDOWED_DRIVER_STORED)
 
 
+    # The key dialog's client area is centred on the screen's work area, whatever frame
+    # the window manager puts around it; reopened, it is centred again.
+    def test_the_key_dialog_centres_its_client_area(self):
+        def case(d, program, wm):
+            main = self.main_window(d, program)
+            settle(0.6)
+            left, top, width, height = desktop.work_area(d)
+            centred = (left + (width - 448) // 2, top + (height - 163) // 2, 448, 163)
+            for opening in (1, 2):
+                keys = self.open_key_settings(d, main)
+                self.assertTrue(desktop.wait_until(lambda: desktop.client_geometry(d, keys) == centred, timeout=10),
+                                f"opening {opening}: client area {desktop.client_geometry(d, keys)}, centred {centred}")
+                d.xdotool("key", "Escape")
+                self.assertTrue(desktop.wait_until(lambda: keys not in desktop.program_windows(d, program.process.pid)))
+        self.each_window_manager(case, settings=WINDOWED_DRIVER_STORED)
+
+
 class WindowManagerRequests(DesktopCase):
     """Close and minimise asked of the window manager, as its buttons (shown on
     dialogs that ask for none) do. Without a window manager nobody offers them."""

@@ -8,10 +8,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
@@ -31,6 +34,20 @@ void click(QWidget& w, QPoint at, Qt::MouseButton button = Qt::LeftButton)
 {
     sendMouse(w, QEvent::MouseButtonPress, at, button, button);
     sendMouse(w, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+}
+
+// Runs the event loop, which waits for events (unlike QTest::qWaitFor), until the
+// predicate holds or five seconds have passed.
+template <typename Predicate>
+bool waitInEventLoop(Predicate holds)
+{
+    QDeadlineTimer deadline(5000);
+    while (!holds() && !deadline.hasExpired()) {
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return holds();
 }
 
 void key(QWidget& w, QEvent::Type type, int qtKey, const QString& text, bool autoRepeat = false)
@@ -169,6 +186,31 @@ TEST(MainWindow, BoundKeysPressAndReleaseAndAutoRepeatReleasesAreDropped)
     key(f.window(), QEvent::KeyRelease, Qt::Key_1, "1");
     EXPECT_FALSE(f.shown(Id::btn_game_a_down));
     EXPECT_EQ(f.state().DeviceMode, mode::kPlayA);
+}
+
+// A held key whose repeats the toolkit did not mark (their presses came in a later
+// batch: a release and a press at the same server time) still acts once.
+TEST(MainWindow, AHeldKeyActsOnceWhenItsRepeatsComeUnmarked)
+{
+    ShellFixture f("[General]\nFullscreenMode=0\n");
+    f.create();
+    f.simulator().enterMode(mode::kTime);
+    auto send = [&](QEvent::Type type, unsigned long time) {
+        QKeyEvent event(type, Qt::Key_3, Qt::NoModifier, QStringLiteral("3"));
+        event.setTimestamp(time);
+        QApplication::sendEvent(&f.window(), &event);
+    };
+    send(QEvent::KeyPress, 1000);
+    for (unsigned long time = 1660; time <= 1740; time += 40) {
+        send(QEvent::KeyRelease, time);
+        send(QEvent::KeyPress, time);
+    }
+    EXPECT_EQ(f.state().DeviceMode, mode::kSecondTime) << "Time stepped the face once";
+    EXPECT_TRUE(f.shown(Id::btn_time_down)) << "still held";
+    send(QEvent::KeyRelease, 1800);
+    EXPECT_TRUE(f.shown(Id::btn_time_down)) << "the release waits for the event loop to be idle";
+    EXPECT_TRUE(waitInEventLoop([&] { return !f.shown(Id::btn_time_down); })) << "released once the loop is idle";
+    EXPECT_EQ(f.state().DeviceMode, mode::kSecondTime);
 }
 
 TEST(MainWindow, HintsNameTheBoundKeys)

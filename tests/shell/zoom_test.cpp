@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace quibbler {
 namespace {
 
@@ -194,7 +196,7 @@ TEST(Zoom, StoredValueAndItsKeys)
     sendKey(w, QEvent::KeyRelease, Qt::Key_0, Qt::ControlModifier, "0");
     EXPECT_EQ(w.zoom(), 100);
     EXPECT_EQ(f.stored("Zoom"), QLatin1String("100"));
-    EXPECT_EQ(f.state().DeviceMode, mode::kTime) << "Ctrl+0 zooms; it does not press Game A";
+    EXPECT_EQ(f.state().DeviceMode, mode::kPlayA) << "Ctrl+0 zooms and works Game A, bound to 0, as well";
 
     auto wheel = [&](QPoint at, int delta, Qt::KeyboardModifiers modifiers) {
         QWheelEvent event(QPointF(at), QPointF(w.mapToGlobal(at)), {}, QPoint(0, delta), Qt::NoButton, modifiers,
@@ -212,6 +214,92 @@ TEST(Zoom, StoredValueAndItsKeys)
     wheel({50, 100}, -240, Qt::ControlModifier);
     EXPECT_EQ(w.zoom(), 100);
     EXPECT_EQ(f.stored("Zoom"), QLatin1String("100"));
+}
+
+// With 0 bound to Game A: the key reaches the device, press and release, whatever Ctrl
+// does around it, and Ctrl+0 zooms beside it.
+TEST(Zoom, ABoundKeyWorksTheDeviceWhateverCtrlDoesAroundIt)
+{
+    struct KeyStep {
+        QEvent::Type type;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    constexpr auto press = QEvent::KeyPress;
+    constexpr auto release = QEvent::KeyRelease;
+    constexpr Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    constexpr Qt::KeyboardModifiers none = Qt::NoModifier;
+    const struct {
+        const char* name;
+        std::vector<KeyStep> steps;
+        int heldAfter;  // steps after which Game A is held
+        int zoom;
+    } cases[] = {
+        {"Ctrl+0", {{press, Qt::Key_Control, ctrl}, {press, Qt::Key_0, ctrl}, {release, Qt::Key_0, ctrl},
+                    {release, Qt::Key_Control, none}}, 2, 100},
+        {"0 held, Ctrl pressed, 0 released, Ctrl released",
+         {{press, Qt::Key_0, none}, {press, Qt::Key_Control, ctrl}, {release, Qt::Key_0, ctrl},
+          {release, Qt::Key_Control, none}}, 1, 200},
+        {"Ctrl, 0, Ctrl released before 0",
+         {{press, Qt::Key_Control, ctrl}, {press, Qt::Key_0, ctrl}, {release, Qt::Key_Control, none},
+          {release, Qt::Key_0, none}}, 2, 100},
+        {"Ctrl+Shift+0", {{press, Qt::Key_0, ctrl | Qt::ShiftModifier}, {release, Qt::Key_0, ctrl | Qt::ShiftModifier}},
+         1, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShellFixture f(QByteArray(kWindowed) + "Key1=1\nZoom=200\n");  // Game A on the key 0
+        f.create();
+        TForm1& w = f.window();
+        f.simulator().enterMode(mode::kTime);
+        int done = 0;
+        for (const KeyStep& s : c.steps) {
+            sendKey(w, s.type, s.key, s.modifiers, s.key == Qt::Key_0 ? QStringLiteral("0") : QString());
+            if (++done == c.heldAfter) {
+                EXPECT_EQ(f.state().DeviceMode, mode::kReadyA) << "Game A pressed";
+                EXPECT_TRUE(f.shown(Id::btn_game_a_down));
+            }
+        }
+        EXPECT_EQ(f.state().DeviceMode, mode::kPlayA) << "Game A released: the game starts";
+        EXPECT_FALSE(f.shown(Id::btn_game_a_down)) << "Game A no longer held";
+        EXPECT_EQ(w.zoom(), c.zoom);
+    }
+}
+
+// Asked for more than fits, the window opens at the largest step that fits; the steps
+// go from there, not from the value asked for.
+TEST(Zoom, StepsGoFromTheZoomShown)
+{
+    const struct {
+        const char* name;
+        int key;     // with Ctrl; 0: a notch of the wheel
+        int notch;   // +1 up, -1 down
+        int zoom;
+        const char* stored;
+    } cases[] = {
+        {"Ctrl+Minus", Qt::Key_Minus, 0, 100, "100"},
+        {"wheel down", 0, -1, 100, "100"},
+        {"Ctrl+Plus, refused", Qt::Key_Plus, 0, 125, "150"},
+        {"wheel up, refused", 0, +1, 125, "150"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShellFixture f(QByteArray(kWindowed) + "Zoom=150\n");
+        f.editSkin("GameHeight=200", "GameHeight=600");  // 150 % would be 900 rows on an 800-row screen
+        f.create();
+        TForm1& w = f.window();
+        ASSERT_EQ(w.zoom(), 125);
+        if (c.key != 0) {
+            sendKey(w, QEvent::KeyPress, c.key, Qt::ControlModifier);
+        } else {
+            const QPoint at(50, 100);
+            QWheelEvent event(QPointF(at), QPointF(w.mapToGlobal(at)), {}, QPoint(0, 120 * c.notch), Qt::NoButton,
+                              Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&w, &event);
+        }
+        EXPECT_EQ(w.zoom(), c.zoom);
+        EXPECT_EQ(f.stored("Zoom"), QLatin1String(c.stored));
+    }
 }
 
 TEST(Zoom, AZoomThatDoesNotFitTheScreenIsRefused)

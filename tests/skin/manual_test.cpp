@@ -26,7 +26,7 @@ TEST(ManualPages, LoadsSixteenPagesAndGivesAMissingOneThePlaceholder)
     files.writeConfig("[Manual]\nManualDir=" + files.path("manual").replace('/', '\\').toUtf8() +
                       "\nManualWidth=400\nManualHeight=300\n");
 
-    const ManualSetup manual = LoadManualPages(files.config());
+    ManualSetup manual = LoadManualPages(files.config());
     EXPECT_EQ(manual.width, 400);
     EXPECT_EQ(manual.height, 300);
     EXPECT_TRUE(manual.problems.isEmpty());
@@ -50,7 +50,7 @@ TEST(ManualPages, WithoutConfigIniUsesTheDefaults)
     files.write(QStringLiteral("Graphics/Manual/4.bmp"), "not a bitmap");
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(files.root()));
-    const ManualSetup manual = LoadManualPages(files.config());
+    ManualSetup manual = LoadManualPages(files.config());
 
     EXPECT_EQ(manual.width, 250);
     EXPECT_EQ(manual.height, 240);
@@ -68,13 +68,33 @@ TEST(ManualPages, AreDecodedWhenShownAndAPageBrokenSinceStartUpShowsThePlacehold
     files.writePicture(QStringLiteral("manual/2.bmp"), solid(6, 4, Qt::blue), "BMP");
     files.writeConfig("[Manual]\nManualDir=" + files.path("manual").replace('/', '\\').toUtf8() + "\n");
 
-    const ManualSetup manual = LoadManualPages(files.config());
+    ManualSetup manual = LoadManualPages(files.config());
     EXPECT_TRUE(manual.problems.isEmpty());
     EXPECT_TRUE(manual.pages[0].isNull()) << "decoded before it was shown";
     // Overwritten after start-up: a bitmap then, no picture when shown.
     files.write(QStringLiteral("manual/2.bmp"), "not a bitmap any more");
     EXPECT_EQ(manualPage(manual, 1).pixel(0, 3), QColor(Qt::blue).rgb());
     expectMissingPicture(manualPage(manual, 2), false);
+}
+
+// Each page is decoded at its first showing and kept: what its file holds later no
+// longer matters.
+TEST(ManualPages, APageDecodedOnceIsKept)
+{
+    const SkinFiles files;
+    files.writePicture(QStringLiteral("manual/1.bmp"), solid(6, 4, Qt::blue), "BMP");
+    files.writePicture(QStringLiteral("manual/2.bmp"), solid(6, 4, Qt::green), "BMP");
+    files.writeConfig("[Manual]\nManualDir=" + files.path("manual").replace('/', '\\').toUtf8() + "\n");
+
+    ManualSetup manual = LoadManualPages(files.config());
+    ASSERT_EQ(manualPage(manual, 1).pixel(0, 0), QColor(Qt::blue).rgb());
+    EXPECT_FALSE(manual.pages[0].isNull()) << "kept after its first showing";
+    EXPECT_TRUE(manual.pages[1].isNull()) << "a page not shown yet is not decoded";
+
+    files.writePicture(QStringLiteral("manual/1.bmp"), solid(6, 4, Qt::red), "BMP");
+    EXPECT_EQ(manualPage(manual, 1).pixel(0, 0), QColor(Qt::blue).rgb()) << "not decoded again";
+    const qint64 key = manualPage(manual, 1).cacheKey();
+    EXPECT_EQ(manualPage(manual, 1).cacheKey(), key) << "the same picture each showing";
 }
 
 } // namespace

@@ -19,7 +19,7 @@ TEST(ProgramFolder, EveryManualPageLoadsAtTheSkinsSize)
 {
     const QString home = QDir::currentPath();
     QDir::setCurrent(kAppDir);  // the manual's folder is relative to the working directory
-    const ManualSetup manual = LoadManualPages(QDir(kAppDir).filePath(QStringLiteral("Config.ini")));
+    ManualSetup manual = LoadManualPages(QDir(kAppDir).filePath(QStringLiteral("Config.ini")));
     EXPECT_TRUE(manual.problems.isEmpty()) << manual.problems.join(QLatin1Char('\n')).toStdString();
     for (int n = 1; n <= kManualPageCount; ++n) {
         const QImage page = manualPage(manual, n);

@@ -2,7 +2,9 @@
 #include "windows/ManualForm.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -10,6 +12,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -191,6 +194,35 @@ TEST_F(ManualViewer, AHeldKeyRepeatsOnlyThePressedLook)
         EXPECT_EQ(form->currentPage(), c.to);
         EXPECT_TRUE(form->isLookShown(c.released));
     }
+}
+
+// Repeats the toolkit did not mark, because their presses came in a later batch: a
+// release and a press at the same server time. Held, Right turns one page.
+TEST_F(ManualViewer, AHeldKeyTurnsOnePageWhenItsRepeatsComeUnmarked)
+{
+    turnTo(5);
+    auto send = [&](QEvent::Type type, unsigned long time) {
+        QKeyEvent event(type, Qt::Key_Right, Qt::NoModifier);
+        event.setTimestamp(time);
+        QCoreApplication::sendEvent(form.get(), &event);
+    };
+    send(QEvent::KeyPress, 5000);
+    for (unsigned long time = 5660; time <= 5820; time += 40) {
+        send(QEvent::KeyRelease, time);
+        send(QEvent::KeyPress, time);
+        EXPECT_EQ(form->currentPage(), 5);
+        EXPECT_FALSE(form->isLookShown(btn_right_up));
+    }
+    send(QEvent::KeyRelease, 5900);
+    EXPECT_EQ(form->currentPage(), 5) << "the release waits for the event loop to be idle";
+    QDeadlineTimer deadline(5000);
+    while (form->currentPage() == 5 && !deadline.hasExpired()) {
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    expectShowsPage(6);
+    EXPECT_TRUE(form->isLookShown(btn_right_up));
 }
 
 TEST_F(ManualViewer, OtherKeysDoNothing)
