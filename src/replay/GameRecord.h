@@ -39,7 +39,7 @@ struct StartFace {
     bool heroControl = false;
     bool timeLeftRightLatch = false;
     bool otherGameLatch = false;
-    std::array<bool, 5> held{};                 // buttons down before the first press, in button order
+    std::array<bool, 5> held{};                     // buttons down before the first press, in button order
     std::array<unsigned, kTimerCount> intervals{};  // every timer's interval, in timer order
 
     friend bool operator==(const StartFace&, const StartFace&) = default;
@@ -63,4 +63,4 @@ struct GameRecord {
     friend bool operator==(const GameRecord&, const GameRecord&) = default;
 };
 
-} // namespace quibbler
+}  // namespace quibbler

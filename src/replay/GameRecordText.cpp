@@ -115,10 +115,13 @@ bool plausibleDate(std::string_view s)
 
 bool plausibleVersion(std::string_view s)
 {
-    return !s.empty() && s.size() <= 32 && std::all_of(s.begin(), s.end(), [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '-' ||
-               c == '+' || c == '~';
-    });
+    return !s.empty() && s.size() <= 32 &&
+           std::all_of(
+               s.begin(), s.end(),
+               [](char c) {
+                   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' ||
+                          c == '-' || c == '+' || c == '~';
+               });
 }
 
 // `"key" rest`, built up in place (GCC 12 warns wrongly about a literal + string).
@@ -184,8 +187,7 @@ private:
         const auto format = number<int>(line, 1'000'000);
         if (!format || *format < 1)
             return failed("the format is not a number");
-        if (*format > GameRecord::kFormat)
-        {
+        if (*format > GameRecord::kFormat) {
             std::string why = "format ";
             why += std::to_string(*format);
             why += " comes from a newer version of the program; this one reads format ";
@@ -207,8 +209,8 @@ private:
         }
         if (line_ != "moves")
             return failed("the file ends before its moves");
-        for (std::string_view key : {"program", "played", "game", "score", "misses", "coin", "hiscore",
-                                     "hero-control", "latches", "held", "intervals"})
+        for (std::string_view key : {"program", "played", "game", "score", "misses", "coin", "hiscore", "hero-control",
+                                     "latches", "held", "intervals"})
             if (!seen[key])
                 return failed(quoted(key, " is missing"));
         return true;
@@ -327,7 +329,7 @@ private:
     std::string error_;
 };
 
-} // namespace
+}  // namespace
 
 std::string gameName(Game game) { return game == Game::A ? "Game A" : "Game B"; }
 
@@ -363,8 +365,14 @@ std::string writeGameRecord(const GameRecord& r)
     for (const RecordedEvent& e : r.events) {
         text += std::to_string(e.at);
         switch (e.kind) {
-        case RecordedEvent::Kind::Press: text += " press "; text += buttonName(e.button); break;
-        case RecordedEvent::Kind::Release: text += " release "; text += buttonName(e.button); break;
+        case RecordedEvent::Kind::Press:
+            text += " press ";
+            text += buttonName(e.button);
+            break;
+        case RecordedEvent::Kind::Release:
+            text += " release ";
+            text += buttonName(e.button);
+            break;
         case RecordedEvent::Kind::Late: text += " late " + std::to_string(e.from); break;
         }
         text += '\n';
@@ -382,4 +390,4 @@ GameRecordReading readGameRecord(std::string_view text)
     return Reader(text).read();
 }
 
-} // namespace quibbler
+}  // namespace quibbler

@@ -51,4 +51,4 @@ GameRecordReading readGameRecord(std::string_view text);
 // "Game A" or "Game B".
 std::string gameName(Game game);
 
-} // namespace quibbler
+}  // namespace quibbler

@@ -6,14 +6,17 @@ namespace {
 
 bool isReadyFace(int m) { return m == mode::kReadyA || m == mode::kReadyB; }
 
-} // namespace
+}  // namespace
 
 GameRecorder::GameRecorder(const Device& device, const TimerBank& timers, const Coin& coin, std::string program,
                            std::function<std::string()> stamp, Finished finished)
-    : device_(device), timers_(timers), coin_(coin), program_(std::move(program)), stamp_(std::move(stamp)),
+    : device_(device),
+      timers_(timers),
+      coin_(coin),
+      program_(std::move(program)),
+      stamp_(std::move(stamp)),
       finished_(std::move(finished))
-{
-}
+{}
 
 void GameRecorder::beforeMove(DeviceButton, bool down)
 {
@@ -70,4 +73,4 @@ void GameRecorder::afterTick(std::uint64_t at)
         finished_(std::move(done));
 }
 
-} // namespace quibbler
+}  // namespace quibbler

@@ -55,4 +55,4 @@ private:
     std::uint64_t base_ = 0;
 };
 
-} // namespace quibbler
+}  // namespace quibbler

@@ -24,12 +24,11 @@ struct NoStore final : SettingsWriter {
     void writeInteger(std::string_view, std::int32_t) override {}
 };
 
-} // namespace
+}  // namespace
 
 GameReplay::GameReplay(Device& device, VirtualTimers& timers, Coin& coin, const GameRecord& record)
     : device_(device), timers_(timers), coin_(coin), record_(record)
-{
-}
+{}
 
 void GameReplay::begin()
 {
@@ -140,4 +139,4 @@ ReplayOutcome replayInVirtualTime(const GameRecord& record)
     return outcome;
 }
 
-} // namespace quibbler
+}  // namespace quibbler

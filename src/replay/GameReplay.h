@@ -47,8 +47,8 @@ private:
 };
 
 struct ReplayOutcome {
-    bool ended = false;       // the final face came
-    std::uint64_t end = 0;    // when, from the first press
+    bool ended = false;     // the final face came
+    std::uint64_t end = 0;  // when, from the first press
     int score = 0;
     int misses = 0;
 
@@ -62,4 +62,4 @@ struct ReplayOutcome {
 // Replays the whole game in virtual time, silent and storing nothing.
 ReplayOutcome replayInVirtualTime(const GameRecord& record);
 
-} // namespace quibbler
+}  // namespace quibbler

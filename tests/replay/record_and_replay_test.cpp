@@ -104,10 +104,7 @@ std::vector<Move> busyPlayer(std::uint64_t from, std::uint64_t until, std::uint6
     return moves;
 }
 
-std::vector<Move> startGame(DeviceButton game, std::uint64_t at)
-{
-    return {{at, game, true}, {at + 120, game, false}};
-}
+std::vector<Move> startGame(DeviceButton game, std::uint64_t at) { return {{at, game, true}, {at + 120, game, false}}; }
 
 std::vector<Move> concat(std::vector<std::vector<Move>> parts)
 {
@@ -135,12 +132,13 @@ LiveRun playLive(const Scenario& sc, std::uint64_t runFor)
     LiveRun run;
     std::vector<std::pair<std::uint64_t, Face>> current;
     std::uint64_t base = 0;
-    GameRecorder recorder(m.device, m.timers, m.coin, "5.0", [] { return std::string("2027-01-02T12:00:00"); },
-                          [&](GameRecord r) {
-                              run.records.push_back(std::move(r));
-                              run.faces.push_back(std::move(current));
-                              current.clear();
-                          });
+    GameRecorder recorder(
+        m.device, m.timers, m.coin, "5.0", [] { return std::string("2027-01-02T12:00:00"); },
+        [&](GameRecord r) {
+            run.records.push_back(std::move(r));
+            run.faces.push_back(std::move(current));
+            current.clear();
+        });
     pump.setLateListener([&](std::uint64_t from, std::uint64_t to) { recorder.late(from, to); });
     m.timers.setTickObserver([&](TimerId) {
         if (recorder.recording())
@@ -209,13 +207,17 @@ const std::vector<Scenario>& scenarios()
         {"StallOfTwoSeconds", 99, concat({startGame(DeviceButton::GameA, 31'000), busyPlayer(34'000, 120'000, 310)}),
          [](int n) -> std::uint64_t { return n == 60 ? 2000 : 0; }},
         {"SilencedWithLeftOnTheReadyFace", 5,
-         concat({{{31'000, DeviceButton::GameA, true}, {31'050, DeviceButton::Left, true},
-                  {31'080, DeviceButton::Left, false}, {31'200, DeviceButton::GameA, false}},
+         concat({{{31'000, DeviceButton::GameA, true},
+                  {31'050, DeviceButton::Left, true},
+                  {31'080, DeviceButton::Left, false},
+                  {31'200, DeviceButton::GameA, false}},
                  busyPlayer(32'000, 150'000, 190)}),
          [](int n) -> std::uint64_t { return n % 5 == 0 ? 2 : 0; }},
         {"LeftHeldAtTheFirstPress", 11,
-         concat({{{30'900, DeviceButton::Left, true}, {31'000, DeviceButton::GameB, true},
-                  {31'400, DeviceButton::Left, false}, {31'500, DeviceButton::GameB, false}},
+         concat({{{30'900, DeviceButton::Left, true},
+                  {31'000, DeviceButton::GameB, true},
+                  {31'400, DeviceButton::Left, false},
+                  {31'500, DeviceButton::GameB, false}},
                  busyPlayer(33'000, 100'000, 250)}),
          [](int) { return 0; }},
         {"GameAPressedAgainInPlayAndScoresReset", 3,
@@ -253,9 +255,9 @@ TEST_P(RecordAndReplay, TheReplayShowsTheSameFaceAfterEveryTickAndVerifies)
         ASSERT_TRUE(read.record) << read.error;
         EXPECT_EQ(*read.record, record);
         const ReplayOutcome outcome = replayInVirtualTime(*read.record);
-        EXPECT_TRUE(outcome.matches(record)) << "replayed " << outcome.score << " misses " << outcome.misses
-                                             << " ending at " << outcome.end << ", kept " << record.score << " at "
-                                             << record.end;
+        EXPECT_TRUE(outcome.matches(record))
+            << "replayed " << outcome.score << " misses " << outcome.misses << " ending at " << outcome.end << ", kept "
+            << record.score << " at " << record.end;
     }
 }
 
@@ -296,10 +298,10 @@ TEST(RecordAndReplay, GamesCutShortAreNotKept)
     const std::vector<Case> cases{
         {"program ends on the ready face", {{31'000, DeviceButton::GameA, true}}, 60'000},
         {"program ends in play", startGame(DeviceButton::GameB, 31'000), 36'000},
-        {"no game, only clock faces", {{31'000, DeviceButton::Time, true}, {31'100, DeviceButton::Time, false}},
+        {"no game, only clock faces",
+         {{31'000, DeviceButton::Time, true}, {31'100, DeviceButton::Time, false}},
          200'000},
-        {"Game A in the switch-on test gives the time face, not a game", startGame(DeviceButton::GameA, 1'000),
-         20'000},
+        {"Game A in the switch-on test gives the time face, not a game", startGame(DeviceButton::GameA, 1'000), 20'000},
     };
     for (const Case& c : cases) {
         const LiveRun run = playLive({c.name, 1, c.moves, [](int) { return 0; }}, c.runFor);
@@ -309,7 +311,8 @@ TEST(RecordAndReplay, GamesCutShortAreNotKept)
 
 TEST(Coin, ItsStateSurvivesTheRecordTextAndGivesTheSameDraws)
 {
-    for (const std::uint64_t state : {0ULL, 1ULL, 0x8000000000000000ULL, 0xffffffffffffffffULL, 0x0123456789abcdefULL}) {
+    for (const std::uint64_t state :
+         {0ULL, 1ULL, 0x8000000000000000ULL, 0xffffffffffffffffULL, 0x0123456789abcdefULL}) {
         GameRecord r;
         r.program = "5.0";
         r.played = "2027-01-02T12:00:00";
@@ -333,5 +336,5 @@ TEST(Coin, IsFair)
     EXPECT_NEAR(heads, 50'000, 1'000);
 }
 
-} // namespace
-} // namespace quibbler
+}  // namespace
+}  // namespace quibbler

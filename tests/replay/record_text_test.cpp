@@ -117,9 +117,8 @@ TEST(RecordText, EveryCutOfAGoodFileIsReadOrRefusedWithoutHarm)
     for (std::size_t n = 0; n < kGood.size(); ++n) {
         const GameRecordReading read = readGameRecord(kGood.substr(0, n));
         EXPECT_TRUE(read.record || !read.error.empty()) << n;
-        if (read.record) {
+        if (read.record)
             EXPECT_GE(n, kGood.size() - 1);  // only the last line break may go
-        }
     }
 }
 
@@ -144,5 +143,5 @@ TEST(RecordText, AChangedClaimNoLongerMatchesItsReplay)
     EXPECT_TRUE(other.ended);  // a different game, but a game all the same
 }
 
-} // namespace
-} // namespace quibbler
+}  // namespace
+}  // namespace quibbler
