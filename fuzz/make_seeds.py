@@ -291,11 +291,28 @@ def game_record_seeds():
         game="A", score=0, latches="none", held="none") + "0 press game-a\n5 end\n")
     write(t, "edited-moves.txt", GAME_HEADER.format(game="A", score=9999, latches="none", held="none")
           + "0 press game-a\n500 late 900\n400 press jump\n86400001 end\n")
+# ---- command line -------------------------------------------------------------------
+
+def command_line_seeds():
+    """The arguments after the program's name, separated by NUL bytes."""
+    t = "fuzz_command_line"
+
+    def args(*items):
+        return "\0".join(items)
+
+    write(t, "help-and-version", args("--help", "-h", "-version"))
+    write(t, "config-forms", args("--config", "my skins/blue/Config.ini", "-config=my skins/../my skins/blue/Config.ini"))
+    write(t, "config-refused", args("--config", "folder", "--config=fifo", "-config", "/dev/null", "--config"))
+    write(t, "qt-options", args("-platform", "offscreen", "--display", ":0", "-style=fusion", "--stylesheet", "a.qss",
+                                "-reverse", "-qwindowgeometry", "10x10+0+0", "-geometry", "+1+1", "--nograb"))
+    write(t, "qt-options-misused", args("--platform=xcb", "-reverse=1", "-display"))
+    write(t, "unknown-and-escaped", args("--frobnicate=3", "-x", "--bad\nname\x1b[2J", "--", "--help", "extra"))
+    write(t, "not-utf-8", b"--config\0\xff\xfe\xc3(\0-\x80")
 
 
 def main():
     for target in ("fuzz_ini_values", "fuzz_skin_load", "fuzz_picture", "fuzz_wav", "fuzz_settings",
-                   "fuzz_game_record"):
+                   "fuzz_command_line", "fuzz_game_record"):
         shutil.rmtree(os.path.join(CORPUS, target), ignore_errors=True)
     ini_seeds()
     skin_seeds()
@@ -303,6 +320,7 @@ def main():
     wav_seeds()
     settings_seeds()
     game_record_seeds()
+    command_line_seeds()
 
 
 if __name__ == "__main__":

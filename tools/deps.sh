@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the simulator and its tests build with.
 # Does nothing when they are all present; uses sudo when not run as root.
 set -e
-PACKAGES="cmake g++ pkg-config qt6-base-dev qt6-svg-dev libfontconfig-dev libsdl2-dev libgtest-dev libgmock-dev \
+PACKAGES="cmake g++ pkg-config qt6-base-dev qt6-svg-dev libfontconfig-dev libsdl2-dev libxcb1-dev libgtest-dev libgmock-dev \
 fonts-liberation xvfb xdotool imagemagick x11-xserver-utils x11-utils python3 \
 dpkg-dev desktop-file-utils appstream lintian man-db debootstrap \
 openbox xfwm4 mutter dbus-daemon wmctrl weston xwayland qt6-wayland"

@@ -21,10 +21,10 @@ bool holdsConfig(const QString& folder) { return QFileInfo(QDir(folder).filePath
 
 } // namespace
 
-DataFolder findDataFolder(const QString& workingDir, const QString& executableDir)
+DataFolder findDataFolder(const QString& executableDir)
 {
     const QString installed = QDir(executableDir).filePath(kInstalledData);
-    for (const QString& folder : {workingDir, executableDir, installed})
+    for (const QString& folder : {executableDir, installed})
         if (holdsConfig(folder))
             return in(folder);
     // No skin anywhere: the loader reports the missing file beside the executable.

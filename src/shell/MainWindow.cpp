@@ -68,9 +68,17 @@ bool isDragHandle(Id id)
 // After the device is switched on, game controllers are looked for this much later.
 constexpr int kGamepadStartMs = 200;
 
-void openWithShell(const QString& relativeName)
+// Opens a document with the desktop's own program for it. Where the desktop has none
+// (no xdg-open, no known desktop), a message names the file, so the user can open it.
+void openWithShell(QWidget* window, const QString& relativeName)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(relativeName)));
+    const QString file = QDir::cleanPath(QDir::current().absoluteFilePath(relativeName));
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+        return;
+    QMessageBox::warning(window, QStringLiteral("Cannot open document"),
+                         QStringLiteral("The desktop has no program to open\n\n%1\n\nOpen it with a text editor, "
+                                        "or install xdg-utils (the package that provides xdg-open).")
+                             .arg(QDir::toNativeSeparators(file)));
 }
 
 void showSkinProblems(const QStringList& problems)
@@ -103,9 +111,9 @@ const std::array<TForm1::MenuRow, kGameMenuRows>& TForm1::menuRows()
                  w.about_->showAbout();
          }},
         {MenuItem::pm_2_readme, "View 'Readme.txt'", QKeySequence(Qt::Key_F2),
-         [](TForm1&) { openWithShell(QStringLiteral("Readme.txt")); }},
+         [](TForm1& w) { openWithShell(&w, QStringLiteral("Readme.txt")); }},
         {MenuItem::pm_3_whatsnew, "View 'Whatsnew.txt'", QKeySequence(Qt::Key_F3),
-         [](TForm1&) { openWithShell(QStringLiteral("Whatsnew.txt")); }},
+         [](TForm1& w) { openWithShell(&w, QStringLiteral("Whatsnew.txt")); }},
         {MenuItem::pm_4_manual, "View manual", QKeySequence(Qt::Key_F4),
          [](TForm1& w) {
              if (w.manual_)
@@ -113,7 +121,7 @@ const std::array<TForm1::MenuRow, kGameMenuRows>& TForm1::menuRows()
          }},
         {MenuItem::pm_5_n1, nullptr, {}, nullptr},
         {MenuItem::pm_6_config, "Edit configuration file", {},
-         [](TForm1& w) { openWithShell(w.configPath_); }},  // the skin file in use
+         [](TForm1& w) { openWithShell(&w, w.configPath_); }},  // the skin file in use
         {MenuItem::pm_7_keys, "Key settings", {},
          [](TForm1& w) {
              if (w.keys_)

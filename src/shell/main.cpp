@@ -13,6 +13,7 @@
 #include "shell/CommandLine.h"
 #include "shell/DataFolder.h"
 #include "shell/DesktopPlatform.h"
+#include "shell/DisplayCheck.h"
 #include "shell/EndSignals.h"
 #include "shell/FontStart.h"
 #include "shell/MainWindow.h"
@@ -79,21 +80,30 @@ int main(int argc, char* argv[])
     SettingsStore stored;
     std::jthread fontsAhead = TSplashForm::showsAtStart(stored) ? startFontConfiguration() : std::jthread();
     chooseDesktopPlatform();  // the windowing platform and the scaling are fixed by the application object
+    // Qt aborts when its platform finds no display: asked first, the program says so.
+    if (const QString problem = displayProblem(request.platform, request.display,
+                                               QProcessEnvironment::systemEnvironment(), systemDisplayConnectors());
+        !problem.isEmpty()) {
+        std::fputs(QStringLiteral("quibbler-sim: %1\n").arg(printable(problem)).toLocal8Bit().constData(), stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     const std::jthread fonts(std::move(fontsAhead));  // joined before the application object goes
     QApplication::setQuitOnLastWindowClosed(false);  // the main window's close ends the program
     QGuiApplication::setDesktopFileName(QStringLiteral("quibbler-sim"));
     EndSignals endSignals;
     SingleInstance single(stored.location());
-    if (single.handedOver())
-        return 0;  // the running copy came to the front
+    if (single.handedOver()) {
+        // The running copy came to the front; a skin asked for here is not loaded.
+        std::fputs(handedOverNote(request).toLocal8Bit().constData(), stderr);
+        return 0;
+    }
     const std::jthread bus = startSessionBus();  // also joined before the application object goes
 
     // The skin and everything it names, the sounds and the documents are found in
     // the folder in use, which becomes the working directory.
-    const DataFolder data = request.configFile.isEmpty()
-        ? findDataFolder(QDir::currentPath(), QCoreApplication::applicationDirPath())
-        : dataFolderOf(request.configFile);
+    const DataFolder data = request.configFile.isEmpty() ? findDataFolder(QCoreApplication::applicationDirPath())
+                                                         : dataFolderOf(request.configFile);
     QDir::setCurrent(data.folder);
     Simulator simulator;
     AfterFirstFrame afterFirstFrame;

@@ -97,14 +97,25 @@ class CommandLine(unittest.TestCase):
         (["--version"], 0, "Quibbler (Orvane, Brisko) Simulator 5.", None),
         (["--frobnicate"], 2, None, "quibbler-sim: unknown option '--frobnicate' (see quibbler-sim --help)\n"),
         (["-q"], 2, None, "quibbler-sim: unknown option '-q' (see quibbler-sim --help)\n"),
+        (["-frobnicate"], 2, None, "quibbler-sim: unknown option '-frobnicate' (see quibbler-sim --help)\n"),
+        (["--bad\x1b[2Jname\n"], 2, None, "unknown option '--bad\\x1b[2Jname\\n'"),
         (["--config", "no/such/Config.ini"], 2, None, "no such file 'no/such/Config.ini'"),
+        (["--config", "/"], 2, None, "--config: '/' is a folder"),
+        (["--config", "/dev/null"], 2, None, "--config: '/dev/null' is a device"),
         (["--config"], 2, None, "--config"),
         (["extra"], 2, None, "unexpected argument 'extra'"),
+        # Qt's own options are Qt's.
+        (["-platform", "offscreen", "--version"], 0, "Simulator 5.", None),
+        (["--style", "fusion", "-reverse", "-h"], 0, "Usage:", None),
+        (["--platform=offscreen"], 2, None, "option '--platform' takes its value as the next argument"),
+        # No display: one line, status 1, no abort.
+        ([], 1, None, "quibbler-sim: there is no display to open: no X display is named (DISPLAY is not set)\n"),
+        (["-display", ":9999"], 1, None, "there is no display to open: the X display ':9999' cannot be opened"),
     ]
 
     def test_answers_and_exit_codes(self):
         program = os.path.join(BUILD_DIR, "app", "quibbler-sim")
-        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
         for args, code, out, err in self.CASES:
             with self.subTest(args=args):
                 answer = run(program, *args, env=env, cwd=tempfile.gettempdir(), timeout=20)

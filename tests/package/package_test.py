@@ -47,6 +47,8 @@ class DebianPackage(unittest.TestCase):
         depends = [d.split()[0] for d in self.field("Depends").split(", ")]
         for package in DEPENDS:
             self.assertIn(package, depends)
+        # The documents are opened with xdg-open.
+        self.assertIn("xdg-utils", [r.split()[0] for r in self.field("Recommends").split(", ") if r])
 
     def test_files_are_the_debian_layout_under_usr(self):
         files = sorted(os.path.relpath(os.path.join(d, f), self.tree)

@@ -128,6 +128,15 @@ TEST_F(DefaultSkin, DeviceOutlineIsHardAgainstTheKeyColour)
     EXPECT_EQ(partial, 0);
 }
 
+// The faint unlit segments are the user's choice: the shipped skin names the key, so
+// it can be found, and leaves them off.
+TEST_F(DefaultSkin, UnlitSegmentsAreNamedAndOff)
+{
+    const auto& common = ini_[QStringLiteral("Common")];
+    ASSERT_TRUE(common.count(QStringLiteral("UnlitSegments"))) << "no [Common] UnlitSegments";
+    EXPECT_EQ(common.at(QStringLiteral("UnlitSegments")), QStringLiteral("0"));
+}
+
 TEST_F(DefaultSkin, FullscreenPicturesExist)
 {
     const auto& fullscreen = ini_[QStringLiteral("Fullscreen")];

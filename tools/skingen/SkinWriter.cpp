@@ -24,9 +24,10 @@ constexpr auto kLogoFile = "logo.png";
 constexpr auto kFullscreenColour = "$00281a12";
 constexpr auto kKeyColour = "$00ff00ff";
 
-// The faint unlit segments of a real LCD, in percent: seen when looked for, never
-// mistaken for a lit segment.
-constexpr int kUnlitSegments = 12;
+// The faint unlit segments of a real LCD, in percent. Off in the shipped skin: the key
+// is written so that a user who wants them finds it (about 12 is seen when looked for
+// and never mistaken for a lit segment).
+constexpr int kUnlitSegments = 0;
 
 // The manual pages are drawn at this size.
 constexpr int kManualWidth = 480;
