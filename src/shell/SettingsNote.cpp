@@ -56,7 +56,11 @@ void SettingsNote::tellGameNotKept(const QString& reason)
             false);
 }
 
-void SettingsNote::showLasting(const QString& text) { present(text, true); }
+void SettingsNote::showLasting(const QString& title, const QString& text)
+{
+    setWindowTitle(title);
+    present(text, true);
+}
 
 void SettingsNote::present(const QString& text, bool lasting)
 {

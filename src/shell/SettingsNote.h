@@ -20,8 +20,9 @@ public:
     void tell(const QString& reason, const QString& location);
     // The same once per run for a played game that could not be kept.
     void tellGameNotKept(const QString& reason);
-    // A note that stays until clicked (a replay says what it plays).
-    void showLasting(const QString& text);
+    // A note that stays until clicked, under a title of its own (a replay says what it
+    // plays).
+    void showLasting(const QString& title, const QString& text);
     // Shows a note that waited, now that the owner is on the screen.
     void showPending();
 

@@ -34,11 +34,12 @@ class Replay(desktop.InstalledCase):
             with desktop.Program(display, self.app, settings=SETTINGS) as live:
                 window = display.find_window("Quibbler")
                 self.assertIsNotNone(window, "the main window appears")
-                # Game A, then a few steps while its items come down, then the game is left
-                # to end by itself.
+                # Game A (its first press ends the switch-on test and shows the time face,
+                # the second brings the game), a few steps, then the game is left to end
+                # by itself.
                 x, y = display.geometry(window)[:2]
                 display.xdotool("mousemove", x + 160, y + 600)  # keys go to the window under the pointer
-                for key in ("1", "Left", "Right", "Right", "Left"):
+                for key in ("1", "1", "Left", "Right", "Right", "Left"):
                     display.xdotool("key", key)
                 self.assertTrue(desktop.wait_until(lambda: games_in(live), timeout=GAME_DEADLINE),
                                 "the game was kept when it ended")
