@@ -35,6 +35,7 @@ bool hasControlCharacter(const QString& text)
 bool sameRequest(const StartRequest& a, const StartRequest& b)
 {
     return a.action == b.action && a.configFile == b.configFile && a.problem == b.problem &&
+           a.replayFile == b.replayFile && a.speed == b.speed && a.verifyFiles == b.verifyFiles &&
            a.platform == b.platform && a.display == b.display;
 }
 
@@ -92,7 +93,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(reply.exitCode == 0 && !reply.standardOutput.isEmpty() && reply.standardError.isEmpty(),
               "help and version print and succeed");
         break;
+    case StartRequest::Action::Verify:
+        check(!request.verifyFiles.isEmpty(), "a verification has files");
+        for (const QString& file : request.verifyFiles)
+            check(arguments.contains(file), "each file to verify is one given");
+        break;
     }
+    check(request.speed == 1 || request.speed == 2 || request.speed == 4 || request.speed == 8, "a speed of the four");
     for (const QString& argument : arguments) {
         const QString shown = printable(argument);
         check(!hasControlCharacter(shown), "an argument shown has no control characters");

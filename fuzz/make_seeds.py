@@ -270,6 +270,27 @@ def settings_seeds():
     write(t, "windows-lines.conf", "\ufeff[General]\r\nKey1=43\r\nSplashScreen=0\r\nSoundMode=-1\r\n".encode("utf-8"))
 
 
+# ---- kept games ---------------------------------------------------------------------
+
+GAME_HEADER = ("# Quibbler (Orvane, Brisko) Simulator: a kept game\n"
+               "format 1\nprogram 5.0\nplayed 2027-01-02T17:45:12\ngame {game}\nscore {score}\nmisses 3\n"
+               "coin 0123456789abcdef\nhiscore 90\nhero-control no\nlatches {latches}\nheld {held}\n"
+               "intervals 1 1 1 150 1 3100 50 1 30000\nmoves\n")
+
+
+def game_record_seeds():
+    t = "fuzz_game_record"
+    moves = "".join(f"{1000 + 230 * i} {'press' if i % 2 == 0 else 'release'} {('left', 'right')[(i // 2) % 2]}\n"
+                    for i in range(40))
+    write(t, "busy-game-a.txt", GAME_HEADER.format(game="A", score=120, latches="none", held="none")
+          + "0 press game-a\n130 release game-a\n" + moves + "10900 late 10897\n61230 end\n")
+    write(t, "idle-game-b-crlf.txt", (GAME_HEADER.format(game="B", score=0, latches="time-left-right other-game",
+                                                         held="left time")
+                                      + "0 press game-b\n150 release game-b\n41230 end\n").replace("\n", "\r\n"))
+    write(t, "newer-format.txt", GAME_HEADER.replace("format 1", "format 7").format(
+        game="A", score=0, latches="none", held="none") + "0 press game-a\n5 end\n")
+    write(t, "edited-moves.txt", GAME_HEADER.format(game="A", score=9999, latches="none", held="none")
+          + "0 press game-a\n500 late 900\n400 press jump\n86400001 end\n")
 # ---- command line -------------------------------------------------------------------
 
 def command_line_seeds():
@@ -291,13 +312,14 @@ def command_line_seeds():
 
 def main():
     for target in ("fuzz_ini_values", "fuzz_skin_load", "fuzz_picture", "fuzz_wav", "fuzz_settings",
-                   "fuzz_command_line"):
+                   "fuzz_command_line", "fuzz_game_record"):
         shutil.rmtree(os.path.join(CORPUS, target), ignore_errors=True)
     ini_seeds()
     skin_seeds()
     picture_seeds()
     wav_seeds()
     settings_seeds()
+    game_record_seeds()
     command_line_seeds()
 
 

@@ -13,7 +13,16 @@ std::uint64_t RealTimePump::schedulerNow() const
     return now > timers_.now() ? now : timers_.now();
 }
 
-void RealTimePump::catchUp() { timers_.catchUpTo(schedulerNow()); }
+void RealTimePump::catchUp()
+{
+    const std::uint64_t now = schedulerNow();
+    if (lateListener_) {
+        const std::optional<std::uint64_t> due = timers_.nextDue();
+        if (due && *due < now)
+            lateListener_(timers_.now(), now);
+    }
+    timers_.catchUpTo(now);
+}
 
 void RealTimePump::rearm()
 {

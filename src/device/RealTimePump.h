@@ -54,6 +54,12 @@ public:
     // The scheduler time for the clock's reading.
     std::uint64_t schedulerNow() const;
 
+    // Told of every catch-up that came late, before it runs: the scheduler stood at
+    // `from` and runs what fell due up to `to` at `to`. A game being kept notes these,
+    // since they move the ticks that follow.
+    using LateListener = std::function<void(std::uint64_t from, std::uint64_t to)>;
+    void setLateListener(LateListener listener) { lateListener_ = std::move(listener); }
+
 private:
     void catchUp();
     void rearm();
@@ -63,6 +69,7 @@ private:
     Alarm& alarm_;
     std::uint64_t origin_;
     std::optional<std::uint64_t> armed_;
+    LateListener lateListener_;
 };
 
 } // namespace quibbler

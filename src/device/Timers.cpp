@@ -30,8 +30,11 @@ void TimerBank::setInterval(TimerId id, unsigned interval)
 
 void TimerBank::tick(TimerId id)
 {
-    if (slot(id).enabled && handler_)
-        handler_(id);
+    if (!slot(id).enabled || !handler_)
+        return;
+    handler_(id);
+    if (observer_)
+        observer_(id);
 }
 
 } // namespace quibbler

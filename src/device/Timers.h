@@ -26,6 +26,9 @@ public:
     virtual ~TimerBank() = default;
 
     void setTickHandler(TickHandler handler) { handler_ = std::move(handler); }
+    // Told after each tick its handler ran; one observer at a time (a game being kept
+    // watches for its end here).
+    void setTickObserver(TickHandler observer) { observer_ = std::move(observer); }
 
     bool enabled(TimerId id) const { return slot(id).enabled; }
     unsigned interval(TimerId id) const { return slot(id).interval; }
@@ -49,6 +52,7 @@ private:
 
     std::array<Slot, kTimerCount> slots_{};
     TickHandler handler_;
+    TickHandler observer_;
 };
 
 } // namespace quibbler

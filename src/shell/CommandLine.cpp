@@ -19,18 +19,29 @@ namespace {
 constexpr int kUsageError = 2;
 
 const QString kHelp = QStringLiteral(
-    "Usage: quibbler-sim [--config FILE] [Qt options]\n"
+    "Usage: quibbler-sim [--config FILE] [--replay FILE [--speed N]] [Qt options]\n"
+    "       quibbler-sim --verify FILE...\n"
     "\n"
     "Quibbler (Orvane, Brisko) Simulator: a handheld LCD game with a built-in clock.\n"
     "\n"
     "Options:\n"
     "  --config FILE  load the skin FILE (a Config.ini); its folder holds the skin's\n"
     "                 pictures, the sounds and the documents\n"
+    "  --replay FILE  play the kept game FILE again in the window (FILE \"last\": the\n"
+    "                 game kept last); keys do not move the device, nothing is stored\n"
+    "  --speed N      with --replay: N times as fast (2, 4 or 8), without sound\n"
+    "  --verify FILE...\n"
+    "                 replay each kept game without a window or sound and say whether\n"
+    "                 it comes to the score and misses it claims; status 0 when all\n"
+    "                 do, 1 when one does not, 2 when a file is not a kept game\n"
     "  -h, --help     show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
     "Without --config the skin is the game's own Config.ini, beside the program or\n"
     "in ../share/quibbler-sim; the working directory plays no part.\n"
+    "\n"
+    "Every game played to its end is kept in $XDG_DATA_HOME/quibbler-sim/games\n"
+    "(~/.local/share/quibbler-sim/games): the last 50, and every new high score.\n"
     "\n"
     "Qt's own options are taken as well, with one dash or two: -platform NAME,\n"
     "-display DISPLAY, -style STYLE, -stylesheet FILE, -geometry GEOMETRY,\n"
@@ -138,10 +149,17 @@ StartRequest parseCommandLine(const QStringList& arguments, const QString& worki
     QString configOption;           // --config as it was typed
     QString platform;
     QString display;
+    std::optional<QString> replay;
+    std::optional<QString> speed;
+    std::optional<QStringList> verify;  // set from --verify on: every argument after it is a file
     bool optionsEnded = false;
 
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
+        if (verify && (optionsEnded || !argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-"))) {
+            *verify << argument;
+            continue;
+        }
         if (optionsEnded || !argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-"))
             return refused(QStringLiteral("unexpected argument ") + quoted(argument));
         if (argument == QLatin1String("--")) {
@@ -160,6 +178,17 @@ StartRequest parseCommandLine(const QStringList& arguments, const QString& worki
             if (attached)
                 return refused(QStringLiteral("option ") + quoted(typed) + QStringLiteral(" takes no value"));
             (name == QLatin1String("version") ? version : help) = true;
+        } else if (name == QLatin1String("replay") || name == QLatin1String("speed")) {
+            if (!attached && !hasNext)
+                return refused(QStringLiteral("option ") + quoted(typed) +
+                               (name == QLatin1String("replay") ? QStringLiteral(" needs a FILE")
+                                                                : QStringLiteral(" needs a number")));
+            (name == QLatin1String("replay") ? replay : speed) = attached ? *attached : arguments[++i];
+        } else if (name == QLatin1String("verify")) {
+            if (attached)
+                return refused(QStringLiteral("option ") + quoted(typed) + QStringLiteral(" takes its files as the "
+                                                                                          "arguments after it"));
+            verify = QStringList();
         } else if (name == QLatin1String("config")) {
             if (!attached && !hasNext)
                 return refused(QStringLiteral("option ") + quoted(typed) + QStringLiteral(" needs a FILE"));
@@ -185,6 +214,23 @@ StartRequest parseCommandLine(const QStringList& arguments, const QString& worki
     }
 
     StartRequest request;
+    if (!help && !version) {
+        if (verify && (replay || speed || config))
+            return refused(QStringLiteral("--verify takes only the files to verify"));
+        if (verify && verify->isEmpty())
+            return refused(QStringLiteral("option '--verify' needs a FILE"));
+        if (speed && !replay)
+            return refused(QStringLiteral("--speed goes with --replay"));
+        if (replay && replay->isEmpty())
+            return refused(QStringLiteral("--replay: the file name is empty"));
+        if (speed) {
+            bool number = false;
+            const unsigned n = speed->toUInt(&number);
+            if (!number || (n != 1 && n != 2 && n != 4 && n != 8))
+                return refused(QStringLiteral("--speed: ") + quoted(*speed) + QStringLiteral(" is not 1, 2, 4 or 8"));
+            request.speed = n;
+        }
+    }
     if (help) {
         request.action = StartRequest::Action::ShowHelp;
         return request;
@@ -201,6 +247,12 @@ StartRequest parseCommandLine(const QStringList& arguments, const QString& worki
     }
     request.platform = platform;
     request.display = display;
+    if (verify) {
+        request.action = StartRequest::Action::Verify;
+        request.verifyFiles = *verify;
+    }
+    if (replay)
+        request.replayFile = *replay == QLatin1String("last") ? *replay : QDir(workingDir).absoluteFilePath(*replay);
     return request;
 }
 
@@ -215,6 +267,7 @@ StartReply replyTo(const StartRequest& request)
         return {kUsageError, {},
                 QStringLiteral("quibbler-sim: %1 (see quibbler-sim --help)\n").arg(request.problem)};
     case StartRequest::Action::Run:
+    case StartRequest::Action::Verify:
         break;
     }
     return {};

@@ -162,6 +162,7 @@ TForm1::TForm1(Simulator& simulator, QString configPath)
     SettingsStore& store = sim_.store();
     note_ = std::make_unique<SettingsNote>(this);
     store.setFailureListener([this, &store](const QString& reason) { note_->tell(reason, store.location()); });
+    sim_.setKeepFailureListener([this](const QString& reason) { note_->tellGameNotKept(reason); });
     watchPanel();
     DeviceState& s = state();
     s.IsFullscreen = store.readBool(setting::kFullscreenMode, true);                           // 5

@@ -5,6 +5,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <utility>
 
 namespace quibbler {
 
@@ -39,9 +40,32 @@ void SettingsNote::tell(const QString& reason, const QString& location)
     if (told_)
         return;
     told_ = true;
-    setText(QStringLiteral("Settings could not be saved: %1.\n\nThe game goes on with your changes until it ends; "
+    present(QStringLiteral("Settings could not be saved: %1.\n\nThe game goes on with your changes until it ends; "
                            "%2 keeps what it held.")
-                .arg(reason, location));
+                .arg(reason, location),
+            false);
+}
+
+void SettingsNote::tellGameNotKept(const QString& reason)
+{
+    if (std::exchange(toldGameNotKept_, true))
+        return;
+    present(QStringLiteral("The game just played could not be kept: %1.\n\nPlay goes on; the games kept before are "
+                           "still there.")
+                .arg(reason),
+            false);
+}
+
+void SettingsNote::showLasting(const QString& title, const QString& text)
+{
+    setWindowTitle(title);
+    present(text, true);
+}
+
+void SettingsNote::present(const QString& text, bool lasting)
+{
+    lasting_ = lasting;
+    setText(text);
     adjustSize();
     if (ownerOnScreen())
         showBesideOwner();
@@ -72,7 +96,10 @@ void SettingsNote::showBesideOwner()
     move(room.left() + kMargin, std::max(room.top(), room.bottom() - height() - kMargin));
     show();
     raise();
-    hideTimer_.start();
+    if (lasting_)
+        hideTimer_.stop();
+    else
+        hideTimer_.start();
 }
 
 void SettingsNote::mousePressEvent(QMouseEvent*)

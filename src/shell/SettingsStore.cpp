@@ -286,6 +286,8 @@ void SettingsStore::writeText(std::string_view name, const QString& text, std::o
 
 void SettingsStore::writeTexts(std::vector<Entry> entries)
 {
+    if (writesHeld_)
+        return;
     if (!open_) {
         status_ = SettingsStatus::Closed;
         return;

@@ -69,6 +69,9 @@ public:
 
     // Ends the store's use for this run; every write was stored already.
     void close();
+    // From now on every write is dropped, as if stored (a replay plays on the device
+    // and must change nothing the user keeps); reads go on.
+    void holdWrites() { writesHeld_ = true; }
 
     // The outcome of the latest read or write, for a message to the user.
     SettingsStatus status() const { return status_; }
@@ -89,6 +92,7 @@ private:
 
     QString file_;  // the store's file, where the store is a file
     bool open_ = true;
+    bool writesHeld_ = false;
     SettingsStatus status_ = SettingsStatus::Ok;
     std::function<void(const QString&)> failureListener_;
 };

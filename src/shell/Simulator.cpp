@@ -3,6 +3,7 @@
 #include "base/SettingNames.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 
 namespace quibbler {
 
@@ -16,10 +17,28 @@ constexpr int kSoundRestMs = 3000;
 // effect has ended: two buffers' time (46 ms), the buffer holding its end gone out.
 constexpr int kSoundDozeAfterMs = 50;
 
+std::string localStamp() { return QDateTime::currentDateTime().toString(Qt::ISODate).left(19).toStdString(); }
+
 } // namespace
 
+// A kept game played on the device, and the pump that moves it in real time.
+struct Simulator::Replay {
+    Replay(Simulator& sim, GameRecord kept, unsigned speed)
+        : record(std::move(kept)), game(sim.device_, sim.timers_, sim.random_, record),
+          pump(game, sim.steady_, sim.alarm_, speed)
+    {
+    }
+    GameRecord record;
+    GameReplay game;
+    ReplayPump pump;
+};
+
 Simulator::Simulator()
+    : recorder_(device_, timers_, random_, QUIBBLER_VERSION, localStamp,
+                [this](GameRecord record) { keep(std::move(record)); })
 {
+    pump_.setLateListener([this](std::uint64_t from, std::uint64_t to) { recorder_.late(from, to); });
+    timers_.setTickObserver([this](TimerId) { recorder_.afterTick(timers_.now()); });
     soundRest_.setSingleShot(true);
     soundRest_.setInterval(kSoundRestMs);
     QObject::connect(&soundRest_, &QTimer::timeout, [this] {
@@ -49,14 +68,54 @@ void Simulator::loadStoredChoices()
     random_.seedFromClock();
 }
 
-void Simulator::press(DeviceButton button)
+Simulator::~Simulator() = default;
+
+void Simulator::press(DeviceButton button) { move(button, true); }
+void Simulator::release(DeviceButton button) { move(button, false); }
+
+void Simulator::move(DeviceButton button, bool down)
 {
-    pump_.run([this, button] { device_.press(button); });
+    if (replay_)
+        return;  // the kept game plays, not the player
+    pump_.run([this, button, down] {
+        recorder_.beforeMove(button, down);
+        down ? device_.press(button) : device_.release(button);
+        recorder_.afterMove(button, down, timers_.now());
+    });
 }
 
-void Simulator::release(DeviceButton button)
+void Simulator::wake()
 {
-    pump_.run([this, button] { device_.release(button); });
+    if (replay_)
+        replay_->pump.wake();
+    else
+        pump_.wake();
+}
+
+void Simulator::keep(GameRecord record)
+{
+    // Written once the tick that ended the game is over.
+    QMetaObject::invokeMethod(
+        &soundRest_,
+        [this, record = std::move(record)] {
+            if (const std::optional<QString> why = archive_.keep(record); why && keepFailure_)
+                keepFailure_(*why);
+        },
+        Qt::QueuedConnection);
+}
+
+void Simulator::startReplay(GameRecord record, unsigned speed)
+{
+    store_.holdWrites();
+    if (speed > 1)
+        state().SoundEnabled = false;
+    alarm_.armAt(std::nullopt);
+    replay_ = std::make_unique<Replay>(*this, std::move(record), speed);
+    replay_->pump.setEndListener([this] {
+        if (replayEnd_)
+            replayEnd_();
+    });
+    replay_->pump.start();
 }
 
 bool Simulator::startSound(int outputType)

@@ -9,6 +9,10 @@
 #include "device/VirtualTimers.h"
 #include "keys/KeyBindings.h"
 #include "panel/Panel.h"
+#include "replay/GameArchive.h"
+#include "replay/GameRecorder.h"
+#include "replay/GameReplay.h"
+#include "replay/ReplayPump.h"
 #include "shell/QtAlarm.h"
 #include "shell/SettingsStore.h"
 #include "shell/SystemEdges.h"
@@ -16,12 +20,16 @@
 
 #include <QTimer>
 
+#include <functional>
+#include <memory>
+
 namespace quibbler {
 
 class Simulator {
 public:
     // Opens the settings store; nothing is read or drawn yet.
     Simulator();
+    ~Simulator();
     Simulator(const Simulator&) = delete;
     Simulator& operator=(const Simulator&) = delete;
 
@@ -57,6 +65,19 @@ public:
     void enterMode(int mode);
     void resetHighScores() { device_.resetHighScores(); }
 
+    // Kept games: each game that reaches its final face is written to the archive;
+    // the listener hears why one could not be.
+    void setKeepFailureListener(std::function<void(const QString&)> listener)
+    {
+        keepFailure_ = std::move(listener);
+    }
+    // Plays a kept game on the device instead of the player: from now on the player's
+    // moves do nothing and the device stores nothing. Silent above speed 1.
+    void startReplay(GameRecord record, unsigned speed);
+    bool replaying() const { return replay_ != nullptr; }
+    // Told when the replayed game has come to its final face.
+    void setReplayEndListener(std::function<void()> listener) { replayEnd_ = std::move(listener); }
+
     // Asks the program to end as soon as its event loop runs; main() also looks at
     // endRequested() before it enters the loop, since a request made while a message
     // box ran its own loop is gone by then.
@@ -64,10 +85,14 @@ public:
     bool endRequested() const { return endRequested_; }
 
 private:
+    void wake();
+    void move(DeviceButton button, bool down);
+    void keep(GameRecord record);
+
     Panel panel_;
     VirtualTimers timers_;
     SteadyClock steady_;
-    QtAlarm alarm_{[this] { pump_.wake(); }};
+    QtAlarm alarm_{[this] { wake(); }};
     RealTimePump pump_{timers_, steady_, alarm_};
     SystemClock clock_;
     SeededRandom random_;
@@ -75,6 +100,12 @@ private:
     SettingsStore store_;
     Device device_{panel_, DeviceEdges{timers_, clock_, random_, sound_, store_}};
     KeyBindings bindings_;
+    GameArchive archive_;
+    GameRecorder recorder_;
+    std::function<void(const QString&)> keepFailure_;
+    struct Replay;
+    std::unique_ptr<Replay> replay_;
+    std::function<void()> replayEnd_;
     QTimer soundDoze_;  // the audio thread is held still once the effects have ended
     QTimer soundRest_;  // the audio device rests once no effect has started for a while
     bool endRequested_ = false;

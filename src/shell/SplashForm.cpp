@@ -104,6 +104,12 @@ TSplashForm::StoredChoices TSplashForm::storedChoices(Settings& stored)
 
 bool TSplashForm::showsAtStart(Settings& stored) { return storedChoices(stored).showsDialog(); }
 
+int TSplashForm::storedOutputType(Settings& stored)
+{
+    const int driver = storedChoices(stored).driver;
+    return driver < 0 ? 0 : kDrivers[static_cast<std::size_t>(driver)].outputType;
+}
+
 // The controls, texts and links, made only for a dialog that shows: one that confirms
 // itself unseen is never shown again, and Play reads the stored choices instead.
 void TSplashForm::addControls()

@@ -32,6 +32,9 @@ public:
     // Whether a start with these stored choices shows the dialog: with a driver stored
     // and the box left unticked it confirms itself unseen.
     static bool showsAtStart(Settings& stored);
+    // The sound library's output type of the driver chosen last; 0 (none) when no
+    // choice is stored.
+    static int storedOutputType(Settings& stored);
 
     bool splashTicked() const;
     bool playEnabled() const;

@@ -12,7 +12,7 @@ LocalTime SystemClock::now() const
 
 void SeededRandom::seedFromClock()
 {
-    engine_.seed(static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch()));
+    setState(static_cast<std::uint64_t>(QDateTime::currentMSecsSinceEpoch()));
 }
 
 } // namespace quibbler

@@ -1,10 +1,10 @@
 #pragma once
 // The device's clock and coin on a real desktop.
 
+#include "device/Coin.h"
 #include "device/Edges.h"
 
 #include <cstdint>
-#include <random>
 
 namespace quibbler {
 
@@ -13,14 +13,10 @@ public:
     LocalTime now() const override;
 };
 
-class SeededRandom final : public RandomBit {
+class SeededRandom final : public Coin {
 public:
     // Seeds once from the clock, so that every run plays differently.
     void seedFromClock();
-    int next() override { return static_cast<int>(engine_() >> 31); }
-
-private:
-    std::mt19937 engine_{0};
 };
 
 } // namespace quibbler

@@ -19,16 +19,23 @@
 #include "shell/MainWindow.h"
 #include "shell/SessionBusStart.h"
 #include "shell/Simulator.h"
+#include "shell/SettingsNote.h"
 #include "shell/SingleInstance.h"
 #include "shell/SplashForm.h"
 #include "windows/AboutForm.h"
 #include "windows/ManualForm.h"
+#include "replay/GameArchive.h"
+#include "replay/GameRecordText.h"
+#include "replay/VerifyGames.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
 
 #include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
 #include <optional>
 #include <utility>
 #if defined(__GLIBC__)
@@ -48,10 +55,53 @@ std::optional<int> answerCommandLine(int argc, char* argv[], StartRequest& reque
     request = parseCommandLine(arguments, QDir::currentPath());
     if (request.action == StartRequest::Action::Run)
         return std::nullopt;
+    if (request.action == StartRequest::Action::Verify) {
+        std::vector<std::string> files;
+        for (const QString& file : request.verifyFiles)
+            files.push_back(QFile::encodeName(file).toStdString());
+        return verifyGames(files, std::cout, std::cerr);
+    }
     const StartReply reply = replyTo(request);
     std::fputs(reply.standardOutput.toLocal8Bit().constData(), stdout);
     std::fputs(reply.standardError.toLocal8Bit().constData(), stderr);
     return reply.exitCode;
+}
+
+// The kept game --replay names, read before any display is opened; nullopt with the
+// status to end with when it cannot be read.
+std::optional<GameRecord> readReplay(const QString& given, int& status)
+{
+    const GameArchive archive;
+    const QString path = given == QLatin1String("last") ? archive.last() : given;
+    const auto refuse = [&status](const QString& what) {
+        std::fputs(QStringLiteral("quibbler-sim: --replay %1\n").arg(printable(what)).toLocal8Bit().constData(),
+                   stderr);
+        status = 2;
+        return std::nullopt;
+    };
+    if (path.isEmpty())
+        return refuse(QStringLiteral("last: no game has been kept yet in %1").arg(archive.folder()));
+    const GameFileText file = readGameFile(QFile::encodeName(path).toStdString());
+    GameRecordReading read;
+    if (file.problem.empty())
+        read = readGameRecord(file.text);
+    if (!read.record)
+        return refuse(QStringLiteral("%1: %2").arg(path, QString::fromStdString(file.problem.empty() ? read.error
+                                                                                                  : file.problem)));
+    return read.record;
+}
+
+// What the note in the corner says while a kept game plays.
+QString replayNoteText(const GameRecord& record, unsigned speed, bool ended)
+{
+    QString played = QString::fromStdString(record.played);
+    played.replace(QLatin1Char('T'), QLatin1Char(' '));
+    return QStringLiteral("Replay of %1 played %2, score %3%4.\n%5")
+        .arg(QString::fromStdString(gameName(record.game)), played)
+        .arg(record.score)
+        .arg(speed > 1 ? QStringLiteral(", at %1 times its speed").arg(speed) : QString(),
+             ended ? QStringLiteral("The game is over. Esc ends the replay.")
+                   : QStringLiteral("Keys do not move the device; Esc ends the replay."));
 }
 
 } // namespace
@@ -61,6 +111,13 @@ int main(int argc, char* argv[])
     StartRequest request;
     if (const std::optional<int> status = answerCommandLine(argc, argv, request))
         return *status;
+    std::optional<GameRecord> replay;
+    if (!request.replayFile.isEmpty()) {
+        int status = 0;
+        replay = readReplay(request.replayFile, status);
+        if (!replay)
+            return status;
+    }
 
 #if defined(__GLIBC__)
     // Pictures of a megabyte and more (backdrops, manual pages, frames) get pages of
@@ -92,8 +149,11 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);  // the main window's close ends the program
     QGuiApplication::setDesktopFileName(QStringLiteral("quibbler-sim"));
     EndSignals endSignals;
-    SingleInstance single(stored.location());
-    if (single.handedOver()) {
+    // A replay stores nothing, and so may run beside a copy that plays.
+    std::optional<SingleInstance> single;
+    if (!replay)
+        single.emplace(stored.location());
+    if (single && single->handedOver()) {
         // The running copy came to the front; a skin asked for here is not loaded.
         std::fputs(handedOverNote(request).toLocal8Bit().constData(), stderr);
         return 0;
@@ -106,6 +166,8 @@ int main(int argc, char* argv[])
                                                          : dataFolderOf(request.configFile);
     QDir::setCurrent(data.folder);
     Simulator simulator;
+    if (replay)
+        simulator.store().holdWrites();
     AfterFirstFrame afterFirstFrame;
     TForm1 form1(simulator, data.configPath);
     simulator.loadStoredChoices();
@@ -120,16 +182,31 @@ int main(int argc, char* argv[])
                              QStringLiteral("Some pages of the manual could not be read; they show a red square.\n\n") +
                                  manual.loadProblems().join(QLatin1Char('\n')));
     form1.attachWindows(&about, &keys, &manual);
-    TSplashForm splash(simulator, [&form1](bool splashTicked) {
-        form1.setSplashMenuTick(splashTicked);
-        form1.showPlaced();
-    });
-    form1.setSplashTickSource([&splash] { return splash.splashTicked(); });
-    form1.setSplashShower([&splash] { splash.showAgain(); });
     endSignals.setCloser([&form1] { form1.close(); });
-    single.setRaiser([&form1, &splash] {
-        SingleInstance::bringToFront(splash.isVisible() ? static_cast<QWidget*>(&splash) : &form1);
-    });
+    std::optional<TSplashForm> splash;
+    SettingsNote replayNote(&form1);
+    if (replay) {
+        // No start dialog: the device comes on the screen playing the kept game, with the
+        // sound driver chosen last at its own speed, silent when faster or when it fails.
+        simulator.state().SplashPending = false;
+        if (request.speed > 1 || !simulator.startSound(TSplashForm::storedOutputType(simulator.store())))
+            simulator.startSound(0);
+        form1.showPlaced();
+        simulator.setReplayEndListener(
+            [&] { replayNote.showLasting(QStringLiteral("Replay"), replayNoteText(*replay, request.speed, true)); });
+        simulator.startReplay(*replay, request.speed);
+        replayNote.showLasting(QStringLiteral("Replay"), replayNoteText(*replay, request.speed, false));
+    } else {
+        splash.emplace(simulator, [&form1](bool splashTicked) {
+            form1.setSplashMenuTick(splashTicked);
+            form1.showPlaced();
+        });
+        form1.setSplashTickSource([&splash] { return splash->splashTicked(); });
+        form1.setSplashShower([&splash] { splash->showAgain(); });
+        single->setRaiser([&form1, &splash] {
+            SingleInstance::bringToFront(splash->isVisible() ? static_cast<QWidget*>(&*splash) : &form1);
+        });
+    }
 
     // The main window comes on the screen with Play (at once when the start dialog
     // confirmed itself). An end asked for by now (a fatal start-up error, whose

@@ -221,7 +221,9 @@ class Program:
         # its exec, and the program with it, so the tests name a bus that is not there.
         bus = {} if display.env.get("DBUS_SESSION_BUS_ADDRESS") else {
             "DBUS_SESSION_BUS_ADDRESS": "unix:path=/nonexistent/quibbler-e2e-bus"}
-        env = {**display.env, "XDG_CONFIG_HOME": self.config_home, "SDL_AUDIODRIVER": "dummy", **platform, **bus,
+        # Kept games go to a data folder of the test's own as well.
+        env = {**display.env, "XDG_CONFIG_HOME": self.config_home,
+               "XDG_DATA_HOME": os.path.join(self.config_home, "data"), "SDL_AUDIODRIVER": "dummy", **platform, **bus,
                **(env or {})}
         self.log = open(os.path.join(self.config_home, "program.log"), "wb")
         self.process = start([program or os.path.join(app_dir, "quibbler-sim"), *args], cwd=cwd or app_dir,

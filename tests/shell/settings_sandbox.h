@@ -43,11 +43,15 @@ private:
     int edits_ = 0;
 };
 
-// Keeps every test away from the user's own settings, whatever a test forgets:
+// Keeps every test away from the user's own settings and kept games, whatever a test forgets:
 // create one in main() before anything touches QSettings.
 class UserSettingsGuard {
 public:
-    UserSettingsGuard() { qputenv("XDG_CONFIG_HOME", dir_.path().toUtf8()); }
+    UserSettingsGuard()
+    {
+        qputenv("XDG_CONFIG_HOME", dir_.path().toUtf8());
+        qputenv("XDG_DATA_HOME", (dir_.path() + QStringLiteral("/data")).toUtf8());  // kept games
+    }
 
 private:
     QTemporaryDir dir_;

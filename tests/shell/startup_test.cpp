@@ -104,20 +104,71 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandLineTest, ::testing::Values(
     ArgumentCase{{"Config.ini"}, Action::Refuse, {}, "unexpected argument 'Config.ini'"},
     ArgumentCase{{"--", "--help"}, Action::Refuse, {}, "unexpected argument '--help'"}));
 
+StartRequest requestFor(Action action, const QString& problem = {})
+{
+    StartRequest request;
+    request.action = action;
+    request.problem = problem;
+    return request;
+}
+
+TEST(CommandLineTest, KeptGamesReplayAndVerify)
+{
+    struct Case {
+        QStringList arguments;
+        Action action;
+        QString replayFile;  // as the request holds it, relative names taken against the folder
+        unsigned speed;
+        QStringList verifyFiles;
+        QString problem;
+    };
+    const QString folder = QDir::tempPath();
+    const std::vector<Case> cases{
+        {{"--replay", "game.txt"}, Action::Run, folder + "/game.txt", 1, {}, {}},
+        {{"--replay=last", "--speed", "8"}, Action::Run, "last", 8, {}, {}},
+        {{"--speed=4", "-replay", "/a/b.txt", "-platform", "xcb"}, Action::Run, "/a/b.txt", 4, {}, {}},
+        {{"--verify", "a.txt", "b.txt"}, Action::Verify, {}, 1, {"a.txt", "b.txt"}, {}},
+        {{"-verify", "--", "-odd.txt"}, Action::Verify, {}, 1, {"-odd.txt"}, {}},
+        {{"--verify"}, Action::Refuse, {}, 1, {}, "option '--verify' needs a FILE"},
+        {{"--verify", "a.txt", "--speed", "2"}, Action::Refuse, {}, 1, {}, "--verify takes only the files"},
+        {{"--verify=a.txt"}, Action::Refuse, {}, 1, {}, "takes its files as the arguments after it"},
+        {{"--replay"}, Action::Refuse, {}, 1, {}, "option '--replay' needs a FILE"},
+        {{"--replay="}, Action::Refuse, {}, 1, {}, "--replay: the file name is empty"},
+        {{"--speed", "2"}, Action::Refuse, {}, 1, {}, "--speed goes with --replay"},
+        {{"--replay", "last", "--speed", "3"}, Action::Refuse, {}, 1, {}, "--speed: '3' is not 1, 2, 4 or 8"},
+        {{"--replay", "last", "--speed", "\x1b[2J"}, Action::Refuse, {}, 1, {}, "'\\x1b[2J'"},
+        {{"--help", "--verify"}, Action::ShowHelp, {}, 1, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const StartRequest r = parseCommandLine(QStringList{QStringLiteral("quibbler-sim")} + c.arguments, folder);
+        const std::string args = c.arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(r.action, c.action) << args << ": " << r.problem.toStdString();
+        if (c.action == Action::Refuse) {
+            EXPECT_TRUE(r.problem.contains(c.problem)) << args << ": " << r.problem.toStdString();
+            EXPECT_FALSE(hasControlCharacter(r.problem)) << args;
+            continue;
+        }
+        EXPECT_EQ(r.replayFile, c.replayFile) << args;
+        EXPECT_EQ(r.speed, c.speed) << args;
+        EXPECT_EQ(r.verifyFiles, c.verifyFiles) << args;
+    }
+    EXPECT_TRUE(replyTo(requestFor(Action::ShowHelp)).standardOutput.contains(QStringLiteral("--verify FILE...")));
+}
+
 TEST(CommandLineReply, HelpAndVersionPrintAndSucceedAndAProblemIsOneLineWithStatusTwo)
 {
-    const StartReply help = replyTo({Action::ShowHelp, {}, {}, {}, {}});
+    const StartReply help = replyTo(requestFor(Action::ShowHelp));
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.standardOutput.startsWith(QStringLiteral("Usage: quibbler-sim")));
     EXPECT_TRUE(help.standardOutput.contains(QStringLiteral("--config FILE")));
     EXPECT_TRUE(help.standardError.isEmpty());
 
-    const StartReply version = replyTo({Action::ShowVersion, {}, {}, {}, {}});
+    const StartReply version = replyTo(requestFor(Action::ShowVersion));
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.standardOutput.count(QLatin1Char('\n')), 1);
     EXPECT_TRUE(version.standardOutput.contains(QStringLiteral("Simulator 5.")));
 
-    const StartReply refused = replyTo({Action::Refuse, {}, QStringLiteral("unknown option 'x'"), {}, {}});
+    const StartReply refused = replyTo(requestFor(Action::Refuse, QStringLiteral("unknown option 'x'")));
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_TRUE(refused.standardOutput.isEmpty());
     EXPECT_TRUE(refused.standardError.startsWith(QStringLiteral("quibbler-sim: unknown option 'x'")));
