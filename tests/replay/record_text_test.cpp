@@ -117,8 +117,7 @@ TEST(RecordText, EveryCutOfAGoodFileIsReadOrRefusedWithoutHarm)
     for (std::size_t n = 0; n < kGood.size(); ++n) {
         const GameRecordReading read = readGameRecord(kGood.substr(0, n));
         EXPECT_TRUE(read.record || !read.error.empty()) << n;
-        if (read.record)
-            EXPECT_GE(n, kGood.size() - 1);  // only the last line break may go
+        EXPECT_TRUE(!read.record || n >= kGood.size() - 1) << n << ": only the last line break may go";
     }
 }
 
