@@ -1,5 +1,5 @@
 #pragma once
-// The settings every room may read and write: integers and Booleans stored as text
+// The settings every part of the program may read and write: integers and Booleans stored as text
 // under the names of base/SettingNames.h. The device core only writes (high scores);
 // the key bindings and the windows also read. The store behind it is shell's
 // SettingsStore; tests put a map behind it.

@@ -1,6 +1,6 @@
 #include "keys/KeysForm.h"
 
-#include "base/HouseLook.h"
+#include "base/Look.h"
 #include "keys/VirtualKeys.h"
 
 #include "keys/KeyChoiceTable.h"
@@ -135,7 +135,7 @@ TKeysForm::TKeysForm(KeyBindings& bindings, SettingsWriter& store, QWidget* main
     setFixedSize(448, 163);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, house::kNavy);
+    palette.setColor(QPalette::Window, look::kNavy);
     setPalette(palette);
 }
 
@@ -170,7 +170,7 @@ void TKeysForm::buildControls()
         label->setObjectName(fromView(row.name));
         label->setGeometry(row.left, row.top, row.width, row.height);
         label->setAlignment(row.alignment | Qt::AlignTop);
-        label->setFont(house::font(kTextPixels, true, row.underlined));
+        label->setFont(look::font(kTextPixels, true, row.underlined));
         setTextColour(*label, kUnique);
         if (row.binding != 0)
             names_[row.binding] = label;
@@ -181,7 +181,7 @@ void TKeysForm::buildControls()
         list->setObjectName(fromView(kLists[n].name));
         list->setGeometry(kLists[n].left, kLists[n].top, kListWidth, kListHeight);
         list->setEditable(false);
-        list->setFont(house::font(kTextPixels));
+        list->setFont(look::font(kTextPixels));
         list->setPalette(withSheetShades(list->palette()));
         list->setStyleSheet(QString::fromLatin1(kListStyle));
         list->setItemDelegate(new ListItemDelegate(list));
@@ -200,7 +200,7 @@ void TKeysForm::buildControls()
     acceptButton_ = new QPushButton(QStringLiteral("- ACCEPT -"), this);
     acceptButton_->setObjectName(QStringLiteral("btn_accept"));
     acceptButton_->setGeometry(183, 130, 82, 25);
-    acceptButton_->setFont(house::font(kTextPixels, true));
+    acceptButton_->setFont(look::font(kTextPixels, true));
     acceptButton_->setCursor(Qt::PointingHandCursor);
     // Enter is the dialog's own key (below), so the button needs no default frame,
     // which would change its looks.

@@ -1,7 +1,7 @@
 #include "shell/SplashForm.h"
 
 #include "base/DialogStates.h"
-#include "base/HouseLook.h"
+#include "base/Look.h"
 #include "base/Identity.h"
 #include "base/SettingNames.h"
 #include "keys/KeyboardInput.h"
@@ -116,7 +116,7 @@ void TSplashForm::addControls()
 {
     cb_sound = new QComboBox(this);
     cb_sound->setGeometry(217, 308, 144, 21);
-    cb_sound->setFont(house::font(11));
+    cb_sound->setFont(look::font(11));
     for (const Driver& d : kDrivers)
         cb_sound->addItem(QString::fromLatin1(d.text));
     cb_sound->setMaxVisibleItems(3);
@@ -140,10 +140,10 @@ void TSplashForm::addControls()
 
     chb_splashscreen = new QCheckBox(QStringLiteral("Display this splash screen at startup"), this);
     chb_splashscreen->setGeometry(12, 391, 444, 17);
-    chb_splashscreen->setFont(house::font(11));
+    chb_splashscreen->setFont(look::font(11));
     QPalette p = chb_splashscreen->palette();
     p.setColor(QPalette::WindowText, Qt::white);
-    p.setColor(QPalette::Window, house::kNavy);
+    p.setColor(QPalette::Window, look::kNavy);
     chb_splashscreen->setPalette(p);
     chb_splashscreen->setChecked(true);
     chb_splashscreen->installEventFilter(this);
@@ -157,14 +157,14 @@ void TSplashForm::addControls()
 
 void TSplashForm::addTexts()
 {
-    label(this, {0, 12, 460, 15}, identity::kTitle, house::font(12, true), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
-    label(this, {0, 28, 460, 15}, identity::kVersion, house::font(11, true), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
-    label(this, {0, 236, 460, 15}, identity::kReleaseLine, house::font(11), Qt::black, Qt::AlignHCenter | Qt::AlignTop);
-    label(this, {118, 259, 56, 15}, QStringLiteral("website:"), house::font(11), Qt::black);
-    auto* website = label<ClickableLabel>(this, {174, 259, 168, 15}, identity::kWebsiteText, house::font(11, true, true), kBlue);
-    label(this, {118, 282, 56, 15}, QStringLiteral("email:"), house::font(11), Qt::black);
-    auto* email = label<ClickableLabel>(this, {174, 282, 168, 15}, identity::kEmail, house::font(11, true, true), kBlue);
-    label(this, {98, 308, 116, 15}, QStringLiteral("Select sound driver:"), house::font(11), Qt::black);
+    label(this, {0, 12, 460, 15}, identity::kTitle, look::font(12, true), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
+    label(this, {0, 28, 460, 15}, identity::kVersion, look::font(11, true), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
+    label(this, {0, 236, 460, 15}, identity::kReleaseLine, look::font(11), Qt::black, Qt::AlignHCenter | Qt::AlignTop);
+    label(this, {118, 259, 56, 15}, QStringLiteral("website:"), look::font(11), Qt::black);
+    auto* website = label<ClickableLabel>(this, {174, 259, 168, 15}, identity::kWebsiteText, look::font(11, true, true), kBlue);
+    label(this, {118, 282, 56, 15}, QStringLiteral("email:"), look::font(11), Qt::black);
+    auto* email = label<ClickableLabel>(this, {174, 282, 168, 15}, identity::kEmail, look::font(11, true, true), kBlue);
+    label(this, {98, 308, 116, 15}, QStringLiteral("Select sound driver:"), look::font(11), Qt::black);
     for (QLabel* link : {website, email})
         link->setCursor(Qt::PointingHandCursor);
     website->setObjectName(QStringLiteral("la_website_2"));
@@ -291,10 +291,10 @@ void TSplashForm::closeEvent(QCloseEvent* event)
 void TSplashForm::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(0, 0, 460, 52, house::kNavy);
+    painter.fillRect(0, 0, 460, 52, look::kNavy);
     painter.fillRect(0, 52, 460, 168, kBlue);
     painter.fillRect(0, 220, 460, 160, Qt::white);
-    painter.fillRect(0, 380, 460, 40, house::kNavy);
+    painter.fillRect(0, 380, 460, 40, look::kNavy);
     static const QImage device = art::devicePicture();
     if (!device.isNull()) {
         const QImage picture = device.height() == 160 ? device : device.scaledToHeight(160, Qt::SmoothTransformation);

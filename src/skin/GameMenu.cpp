@@ -1,6 +1,6 @@
 #include "skin/GameMenu.h"
 
-#include "base/HouseLook.h"
+#include "base/Look.h"
 #include "skin/SkinValues.h"
 
 #include <QAction>
@@ -108,7 +108,7 @@ GameMenuRow::GameMenuRow(QWidget& parent, GameMenu& menu, QAction* item, int ind
         setEnabled(false);
         return;
     }
-    setFont(house::font(14 * menu.zoom().percent() / 100));  // a 16-pixel cell at 100 %
+    setFont(look::font(14 * menu.zoom().percent() / 100));  // a 16-pixel cell at 100 %
     setText(QStringLiteral("   ") + item->text() + (item->isChecked() ? QStringLiteral(" [V]") : QString()));
     setCursor(Qt::PointingHandCursor);
     setEnabled(item->isEnabled());

@@ -1,7 +1,7 @@
 #include "windows/AboutForm.h"
 
 #include "base/DialogStates.h"
-#include "base/HouseLook.h"
+#include "base/Look.h"
 #include "base/Identity.h"
 #include "keys/KeyboardInput.h"
 #include "keys/VirtualKeys.h"
@@ -36,7 +36,7 @@ struct AboutLabel {
 
 QFont labelFont(LabelStyle style)
 {
-    QFont font = house::font(style == LabelStyle::Link ? 12 : 11, style != LabelStyle::Caption,
+    QFont font = look::font(style == LabelStyle::Link ? 12 : 11, style != LabelStyle::Caption,
                              style == LabelStyle::Link);
     font.setItalic(style == LabelStyle::ValueItalic);
     return font;
@@ -63,7 +63,7 @@ TAboutForm::TAboutForm(OpenUrl openUrl, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(kClientSize);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, house::kNavy);
+    palette.setColor(QPalette::Window, look::kNavy);
     setPalette(palette);
     setAutoFillBackground(true);
 }

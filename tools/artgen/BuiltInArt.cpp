@@ -1,6 +1,6 @@
 #include "artgen/BuiltInArt.h"
 
-#include "base/HouseLook.h"
+#include "base/Look.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -31,7 +31,7 @@ QImage blankImage(int width, int height, QColor fill = Qt::transparent)
 
 QFont sansFont(int pixelSize, QFont::Weight weight = QFont::Normal)
 {
-    QFont font = house::font(pixelSize);
+    QFont font = look::font(pixelSize);
     // Grey-scale smoothing only, so that measured ink is the ink drawn on any target.
     font.setStyleStrategy(QFont::NoSubpixelAntialias);
     font.setWeight(weight);
@@ -378,7 +378,7 @@ QImage tipJarButton()
 
 QImage portrait()
 {
-    QImage image = blankImage(kPortraitWidth, kPortraitHeight, house::kNavy);
+    QImage image = blankImage(kPortraitWidth, kPortraitHeight, look::kNavy);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);

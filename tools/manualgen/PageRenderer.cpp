@@ -1,6 +1,6 @@
 #include "PageRenderer.h"
 
-#include "base/HouseLook.h"
+#include "base/Look.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -224,7 +224,7 @@ private:
 
 void paintFrame(QPainter& painter, const QString& title, int number, int pageCount)
 {
-    painter.fillRect(kTitleBar, house::kNavy);
+    painter.fillRect(kTitleBar, look::kNavy);
     const QFont titleFont = pageFont(16, QFont::Bold);
     painter.setFont(titleFont);
     painter.setPen(Qt::white);

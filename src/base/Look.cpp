@@ -1,8 +1,8 @@
-#include "base/HouseLook.h"
+#include "base/Look.h"
 
 #include <QStringList>
 
-namespace house {
+namespace look {
 
 QFont font(int pixels, bool bold, bool underline)
 {
@@ -15,4 +15,4 @@ QFont font(int pixels, bool bold, bool underline)
     return face;
 }
 
-}  // namespace house
+}  // namespace look
