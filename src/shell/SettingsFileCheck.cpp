@@ -1,5 +1,6 @@
 #include "shell/SettingsFileCheck.h"
 
+#include "base/SettingNames.h"
 #include "skin/IntegerText.h"
 
 #include <QString>
@@ -196,6 +197,34 @@ bool streamsOtherThanNumber(const QString& item)
 }
 
 } // namespace
+
+bool isSettingsText(QByteArrayView text)
+{
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text = text.sliced(3);
+    const auto isOwnName = [](QByteArrayView key) {
+        key = key.trimmed();
+        for (const std::string_view name : {setting::kFullscreenMode, setting::kSplashScreen, setting::kSoundMode,
+                                            setting::kHiScore1, setting::kHiScore2, setting::kZoom})
+            if (key == QByteArrayView(name.data(), static_cast<qsizetype>(name.size())))
+                return true;
+        for (std::size_t n = 1; n < setting::kKey.size(); ++n)
+            if (key == QByteArrayView(setting::kKey[n].data(), static_cast<qsizetype>(setting::kKey[n].size())))
+                return true;
+        return false;
+    };
+    bool everyLineReads = true;
+    for (qsizetype pos = 0; pos < text.size();) {
+        const Line line = nextLine(text, pos);
+        if (line.text.isEmpty() || line.text.startsWith('['))
+            continue;
+        if (line.equals < 0)
+            everyLineReads = false;
+        else if (isOwnName(line.text.first(line.equals)))
+            return true;
+    }
+    return everyLineReads;
+}
 
 bool holdsStreamedValueOtherThanNumber(QByteArrayView text)
 {

@@ -50,7 +50,8 @@ public:
     // Stores them all with one rewrite of the store's file.
     void writeIntegers(std::span<const NamedInteger> values) override;
 
-    // True when the integer read (fallback 1 for true, 0 for false) is not 0.
+    // "true" or "false" in any letter case (as Qt writes a Boolean), else true when the
+    // integer read (fallback 1 for true, 0 for false) is not 0.
     bool readBool(std::string_view name, bool fallback) override;
     // Stores "1" or "0"; status() tells whether it was stored.
     void writeBool(std::string_view name, bool value) override;
@@ -59,6 +60,10 @@ public:
     // copy of the program (on another machine sharing this folder, say) may have
     // written since this one read it.
     void writeHighScore(std::string_view name, std::int32_t value) override;
+
+    // Removes the value, so that it reads as its default; status() tells whether the
+    // file could be written.
+    void remove(std::string_view name);
 
     // Told of every write that could not be stored, with the reason in words for the
     // user ("the disk is full").
@@ -76,13 +81,15 @@ public:
     QString location() const;
 
 private:
-    // A text to store under a name; with a floor, only when the stored value is no
-    // integer or one below the floor.
+    // A text to store under a name (none: the value is removed); with a floor, only
+    // when the stored value is no high score or one below the floor.
     struct Entry {
         QString key;
-        QString text;
+        std::optional<QString> text;
         std::optional<std::int32_t> floor;
     };
+    // The stored value's text; none when it is missing or the file cannot be read.
+    std::optional<QString> readText(std::string_view name);
     void writeText(std::string_view name, const QString& text, std::optional<std::int32_t> floor = std::nullopt);
     void writeTexts(std::vector<Entry> entries);
     void fail(const QString& reason);

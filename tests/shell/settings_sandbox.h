@@ -16,7 +16,16 @@ namespace quibbler::test {
 
 class SettingsSandbox {
 public:
-    SettingsSandbox() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path()); }
+    // The store finds its file in the user's configuration folder, which the sandbox
+    // names for its own life.
+    SettingsSandbox() : before_(qgetenv("XDG_CONFIG_HOME"))
+    {
+        qputenv("XDG_CONFIG_HOME", dir_.path().toUtf8());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+    }
+    ~SettingsSandbox() { qputenv("XDG_CONFIG_HOME", before_); }
+    SettingsSandbox(const SettingsSandbox&) = delete;
+    SettingsSandbox& operator=(const SettingsSandbox&) = delete;
 
     QString folder() const { return dir_.path() + QStringLiteral("/Tamrick"); }
     QString file() const { return folder() + QStringLiteral("/Larkspur50.conf"); }
@@ -39,6 +48,7 @@ public:
     }
 
 private:
+    QByteArray before_;
     QTemporaryDir dir_;
     int edits_ = 0;
 };
