@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -197,6 +198,29 @@ bool streamsOtherThanNumber(const QString& item)
 }
 
 } // namespace
+
+QByteArray lineOfSlashKey(QByteArrayView text)
+{
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text = text.sliced(3);
+    QByteArray found;
+    bool general = true;
+    for (qsizetype pos = 0; pos < text.size();) {
+        const Line line = nextLine(text, pos);
+        if (line.text.startsWith('[')) {
+            const qsizetype end = line.text.indexOf(']');
+            const QByteArrayView name = line.text.sliced(1, (end < 0 ? line.text.size() : end) - 1).trimmed();
+            general = name.isEmpty() || name.compare("General", Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        if (!general || line.equals <= 0)
+            continue;
+        const QByteArrayView key = line.text.first(line.equals).trimmed();
+        if (!key.isEmpty() && std::all_of(key.begin(), key.end(), [](char c) { return c == '/' || c == '\\'; }))
+            found = line.text.toByteArray();
+    }
+    return found;
+}
 
 bool isSettingsText(QByteArrayView text)
 {

@@ -405,6 +405,12 @@ void SettingsStore::writeTexts(std::vector<Entry> entries)
         return;
     }
     SettingsValues values = allValues(settings);
+    // Qt lists a key "/" but gives no value for it: its line is kept as it is.
+    QByteArrayList keptLines;
+    if (const FileRead read = readRegularFile(file_, kMaxSettingsFileBytes); read.outcome == FileRead::Outcome::Read)
+        if (const QByteArray line = lineOfSlashKey(read.bytes); !line.isEmpty())
+            keptLines.append(line);
+    values.removeIf([](const auto& v) { return v.first.count(u'/') == v.first.size(); });
     for (const Entry& e : entries) {
         const auto same =
             std::find_if(values.begin(), values.end(), [&e](const auto& v) { return v.first == e.key; });
@@ -417,7 +423,7 @@ void SettingsStore::writeTexts(std::vector<Entry> entries)
             values.append({e.key, *e.text});
         }
     }
-    const QString why = replaceFile(file_, settingsFileText(values));
+    const QString why = replaceFile(file_, settingsFileText(values, keptLines));
     if (!why.isEmpty()) {
         fail(reasonNotStored(folder, why));
         return;

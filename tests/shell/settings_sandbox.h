@@ -35,7 +35,9 @@ public:
     {
         QDir().mkpath(folder());
         QFile out(file());
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(content) != content.size())
+        // Flushed before the time is set: the close would set it again otherwise.
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(content) != content.size() ||
+            !out.flush())
             throw std::runtime_error("cannot write the settings file");
         out.setFileTime(QDateTime::fromSecsSinceEpoch(1'000'000'000 + ++edits_),
                         QFileDevice::FileModificationTime);

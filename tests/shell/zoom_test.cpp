@@ -193,7 +193,7 @@ TEST(Zoom, StoredValueAndItsKeys)
     sendKey(w, QEvent::KeyPress, Qt::Key_0, Qt::ControlModifier, "0");
     sendKey(w, QEvent::KeyRelease, Qt::Key_0, Qt::ControlModifier, "0");
     EXPECT_EQ(w.zoom(), 100);
-    EXPECT_EQ(f.stored("Zoom"), QLatin1String("100"));
+    EXPECT_TRUE(f.stored("Zoom").isNull()) << "no value for 100 %";
     EXPECT_EQ(f.state().DeviceMode, mode::kTime) << "Ctrl+0 zooms; it does not press Game A";
 
     auto wheel = [&](QPoint at, int delta, Qt::KeyboardModifiers modifiers) {
@@ -211,7 +211,7 @@ TEST(Zoom, StoredValueAndItsKeys)
     EXPECT_EQ(w.zoom(), 150) << "the wheel alone does not zoom";
     wheel({50, 100}, -240, Qt::ControlModifier);
     EXPECT_EQ(w.zoom(), 100);
-    EXPECT_EQ(f.stored("Zoom"), QLatin1String("100"));
+    EXPECT_TRUE(f.stored("Zoom").isNull()) << "no value for 100 %";
 }
 
 TEST(Zoom, AZoomThatDoesNotFitTheScreenIsRefused)
