@@ -3,10 +3,12 @@
 // broken disk may leave it. Every one of the ten values is read, then the key
 // bindings start up, which reads "Key1".."Key5" again and writes them back.
 //
-// Checked besides "no crash": a Boolean is the integer rule read with its fallback;
+// Checked besides "no crash": a Boolean is the integer rule read with its fallback, or
+// one of the words "true" and "false";
 // each binding is the stored choice when it names a key, else its default; the five
 // values written back read as written; and the store's own rewrite of the file keeps
-// every other value as Qt's reader took it (a number by its text).
+// every other value as Qt's reader took it (a number by its text), or, for a file that
+// is no settings file, keeps the file aside as it was.
 
 #include "FuzzTarget.h"
 
@@ -15,6 +17,7 @@
 #include "shell/SettingsFileCheck.h"
 #include "shell/SettingsStore.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QVariantMap>
 
@@ -50,15 +53,27 @@ QVariant comparable(const QVariant& value)
 
 // The values of the keys (all when none are named) as Qt's reader takes them from the
 // store's file.
-QVariantMap snapshot(const QStringList& keys = {})
+QVariantMap snapshot(const QString& file, const QStringList& keys = {})
 {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tamrick"),
-                       QStringLiteral("Larkspur50"));
-    settings.setFallbacksEnabled(false);
+    QSettings settings(file, QSettings::IniFormat);
     QVariantMap values;
     for (const QString& key : keys.isEmpty() ? settings.allKeys() : keys)
         values[key] = comparable(settings.value(key));
     return values;
+}
+
+// A Boolean by its rule: the integer read, not 0; where the value is no integer,
+// its fallback, or one word ("true", "false") that reads the same with either fallback.
+void checkBoolean(SettingsStore& store, std::string_view name)
+{
+    const std::int32_t withZero = store.readInteger(name, 0);
+    const bool isInteger = withZero == store.readInteger(name, 1);
+    const bool withFalse = store.readBool(name, false);
+    const bool withTrue = store.readBool(name, true);
+    if (isInteger)
+        check(withFalse == (withZero != 0) && withTrue == (withZero != 0), "readBool is not the integer read");
+    else
+        check(withFalse == withTrue || (!withFalse && withTrue), "readBool of no integer is neither word nor fallback");
 }
 
 // Whether Qt's reader takes the key for one of the key choices, which start-up rewrites:
@@ -74,10 +89,8 @@ bool isKeyChoice(const QString& key)
 
 class SettingsFolder {
 public:
-    SettingsFolder()
-    {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, scratch_.path());
-    }
+    // The store finds its file in the user's configuration folder.
+    SettingsFolder() { qputenv("XDG_CONFIG_HOME", QFile::encodeName(scratch_.path())); }
 
     void load(const QByteArray& bytes)
     {
@@ -85,9 +98,7 @@ public:
         scratch_.write(QStringLiteral("Tamrick/Larkspur50.conf"), bytes, 1'000'000'000 + ++edits_);
         SettingsStore store;
         for (const std::string_view name : kBooleans)
-            for (const bool fallback : {false, true})
-                check(store.readBool(name, fallback) == (store.readInteger(name, fallback ? 1 : 0) != 0),
-                      "readBool is not the integer read with its fallback");
+            checkBoolean(store, name);
         for (const std::string_view name : kIntegers)
             store.readInteger(name, -1);
 
@@ -99,13 +110,18 @@ public:
         }
 
         // Only a file the store itself hands to Qt's reader is read here.
-        const bool readable = bytes.size() <= kMaxSettingsFileBytes && !holdsStreamedValueOtherThanNumber(bytes);
-        const QVariantMap before = readable ? snapshot() : QVariantMap();
+        const bool readable = bytes.size() <= kMaxSettingsFileBytes && isSettingsText(bytes) &&
+                              !holdsStreamedValueOtherThanNumber(bytes);
+        const QVariantMap before = readable ? snapshot(store.location()) : QVariantMap();
 
         const KeyBindings bindings = loadKeyBindings(store);
         const bool stored = store.status() == SettingsStatus::Ok;
+        if (!readable && stored) {
+            QFile aside(store.location() + QStringLiteral(".damaged"));
+            check(aside.open(QIODevice::ReadOnly) && aside.readAll() == bytes, "a file set aside is not as it was");
+        }
         if (readable && stored) {
-            const QVariantMap after = snapshot(before.keys());
+            const QVariantMap after = snapshot(store.location(), before.keys());
             for (auto it = before.cbegin(); it != before.cend(); ++it)
                 if (!isKeyChoice(it.key()))
                     check(after.value(it.key()) == it.value(), "the rewrite changed a value it keeps");

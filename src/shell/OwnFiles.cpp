@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
 
 #if defined(Q_OS_UNIX)
@@ -35,6 +36,35 @@ EntryKind entryKind(const QString& path)
 #endif
 }
 
+#if defined(Q_OS_UNIX)
+namespace {
+
+FileIdentity identityOf(const struct stat& st)
+{
+    constexpr qint64 kNs = 1'000'000'000;
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), st.st_size,
+            st.st_mtim.tv_sec * kNs + st.st_mtim.tv_nsec, st.st_ctim.tv_sec * kNs + st.st_ctim.tv_nsec};
+}
+
+} // namespace
+#endif
+
+std::optional<FileIdentity> regularFileIdentity(const QString& path)
+{
+#if defined(Q_OS_UNIX)
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return identityOf(st);
+#else
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return std::nullopt;
+    return FileIdentity{0, 0, info.size(), info.lastModified().toMSecsSinceEpoch() * 1'000'000,
+                        info.metadataChangeTime().toMSecsSinceEpoch() * 1'000'000};
+#endif
+}
+
 FileRead readRegularFile(const QString& path, qint64 maxBytes)
 {
 #if defined(Q_OS_UNIX)
@@ -54,7 +84,7 @@ FileRead readRegularFile(const QString& path, qint64 maxBytes)
     if (!S_ISREG(st.st_mode))
         return {FileRead::Outcome::NotAFile, {}};
     if (st.st_size > maxBytes)
-        return {FileRead::Outcome::TooLarge, {}};
+        return {FileRead::Outcome::TooLarge, {}, identityOf(st)};
     QByteArray bytes;
     char buffer[16384];
     for (;;) {
@@ -67,21 +97,22 @@ FileRead readRegularFile(const QString& path, qint64 maxBytes)
             break;
         bytes.append(buffer, got);
         if (bytes.size() > maxBytes)  // grew while it was read
-            return {FileRead::Outcome::TooLarge, {}};
+            return {FileRead::Outcome::TooLarge, {}, identityOf(st)};
     }
-    return {FileRead::Outcome::Read, bytes};
+    return {FileRead::Outcome::Read, bytes, identityOf(st)};
 #else
     const QFileInfo info(path);
     if (!info.exists())
         return {FileRead::Outcome::Missing, {}};
     if (!info.isFile())
         return {FileRead::Outcome::NotAFile, {}};
+    const FileIdentity identity = regularFileIdentity(path).value_or(FileIdentity{});
     if (info.size() > maxBytes)
-        return {FileRead::Outcome::TooLarge, {}};
+        return {FileRead::Outcome::TooLarge, {}, identity};
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
         return {FileRead::Outcome::Unreadable, {}};
-    return {FileRead::Outcome::Read, in.readAll()};
+    return {FileRead::Outcome::Read, in.readAll(), identity};
 #endif
 }
 

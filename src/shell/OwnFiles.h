@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace quibbler {
 
@@ -22,6 +23,21 @@ enum class EntryKind : std::uint8_t {
 // What lies under the name itself, a symbolic link not followed.
 EntryKind entryKind(const QString& path);
 
+// What tells one version of a file from another without reading it: a write, a
+// replacement or a change of size or time gives another identity.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    qint64 size = -1;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// The identity of the regular file a path leads to; none when it leads to no regular
+// file (missing, a folder, a pipe).
+std::optional<FileIdentity> regularFileIdentity(const QString& path);
+
 struct FileRead {
     enum class Outcome : std::uint8_t {
         Read,       // bytes holds the whole file
@@ -31,6 +47,7 @@ struct FileRead {
         Unreadable, // the system refused to open or read it
     } outcome;
     QByteArray bytes;
+    FileIdentity identity;  // of the file read
 };
 
 // Reads a regular file of at most maxBytes without ever waiting for a writer: a link

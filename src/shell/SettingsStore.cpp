@@ -77,35 +77,6 @@ QSettings openSettings(const QString& file)
     return QSettings(file, QSettings::IniFormat);
 }
 
-enum class FileState {
-    Usable,    // missing, or a file Qt may read
-    NotAFile,  // a folder, a pipe or a device: opening a pipe would block for ever
-    Foreign,   // no file of this program's (too large, plain text, or Qt would stream
-               // a value out of it that is not a number): never handed to Qt
-};
-
-// Only a regular file is read or replaced, and only one Qt's reader can take safely.
-// (Where the store is the registry, no such file exists.)
-FileState stateOf(const QString& file)
-{
-    if (!kStoreIsAFile)
-        return FileState::Usable;
-    const FileRead read = readRegularFile(file, kMaxSettingsFileBytes);
-    switch (read.outcome) {
-    case FileRead::Outcome::Missing:
-    case FileRead::Outcome::Unreadable:  // Qt reports what it cannot read
-        return FileState::Usable;
-    case FileRead::Outcome::NotAFile:
-        return FileState::NotAFile;
-    case FileRead::Outcome::TooLarge:
-        return FileState::Foreign;
-    case FileRead::Outcome::Read:
-        break;
-    }
-    return isSettingsText(read.bytes) && !holdsStreamedValueOtherThanNumber(read.bytes) ? FileState::Usable
-                                                                                       : FileState::Foreign;
-}
-
 // The file a write replaces is kept beside the new one, so nothing that was in it is
 // lost. A link is set aside itself: what it leads to stays as it is.
 bool keepAside(const QString& file)
@@ -247,13 +218,40 @@ bool holdsAlready(const QSettings& settings, const QString& key, const std::opti
 
 SettingsStore::SettingsStore() : file_(storeFile()) {}
 
+SettingsStore::FileState SettingsStore::fileState()
+{
+    if (!kStoreIsAFile)
+        return FileState::Usable;
+    seen_ = regularFileIdentity(file_);
+    if (seen_ && verdict_ && verdict_->identity == *seen_)
+        return verdict_->state;
+    const FileRead read = readRegularFile(file_, kMaxSettingsFileBytes);
+    FileState state = FileState::Usable;
+    switch (read.outcome) {
+    case FileRead::Outcome::Missing:
+    case FileRead::Outcome::Unreadable:  // Qt reports what it cannot read
+        return FileState::Usable;
+    case FileRead::Outcome::NotAFile:
+        return FileState::NotAFile;
+    case FileRead::Outcome::TooLarge:
+        state = FileState::Foreign;
+        break;
+    case FileRead::Outcome::Read:
+        if (!isSettingsText(read.bytes) || holdsStreamedValueOtherThanNumber(read.bytes))
+            state = FileState::Foreign;
+        break;
+    }
+    verdict_ = Verdict{read.identity, state};
+    return state;
+}
+
 std::optional<QString> SettingsStore::readText(std::string_view name)
 {
     if (!open_) {
         status_ = SettingsStatus::Closed;
         return std::nullopt;
     }
-    switch (stateOf(file_)) {
+    switch (fileState()) {
     case FileState::Usable:
         break;
     case FileState::NotAFile:
@@ -263,12 +261,25 @@ std::optional<QString> SettingsStore::readText(std::string_view name)
         status_ = SettingsStatus::Damaged;
         return std::nullopt;
     }
-    QSettings settings = openSettings(file_);
-    settings.setFallbacksEnabled(false);  // only this user's values, in this file
-    settings.sync();
+    const QSettings& settings = view();
     const std::optional<QString> text = textOf(settings.value(keyOf(name)));
     status_ = statusOf(settings);
     return text;
+}
+
+QSettings& SettingsStore::view()
+{
+    // Qt's view of one version of the file answers every read of that version; another
+    // version (a write, a hand edit, a replacement) gets a view of its own, and where
+    // the version cannot be told (no file, the registry) every look gets a fresh one.
+    if (!view_ || !seen_ || viewOf_ != seen_) {
+        view_ = kStoreIsAFile ? std::make_unique<QSettings>(file_, QSettings::IniFormat)
+                              : std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                                            QStringLiteral("Tamrick"), QStringLiteral("Larkspur50"));
+        view_->setFallbacksEnabled(false);  // only this user's values, in this file
+        viewOf_ = seen_;
+    }
+    return *view_;
 }
 
 std::int32_t SettingsStore::readInteger(std::string_view name, std::int32_t fallback)
@@ -331,7 +342,7 @@ void SettingsStore::writeTexts(std::vector<Entry> entries)
         status_ = SettingsStatus::Closed;
         return;
     }
-    const FileState state = stateOf(file_);
+    const FileState state = fileState();
     if (state == FileState::NotAFile) {
         fail(QStringLiteral("the settings file is not a regular file (a folder or a pipe is in its place)"));
         return;
@@ -347,16 +358,13 @@ void SettingsStore::writeTexts(std::vector<Entry> entries)
     // Values that are stored already need no rewrite of the file (every start writes
     // the five key choices back, mostly unchanged), and take no lock either, so a
     // folder that cannot be written only matters once something changes.
-    // Reads the store afresh and drops what it holds already: true when nothing is left.
-    const auto dropHeld = [&entries](QSettings& settings) {
-        settings.setFallbacksEnabled(false);
-        settings.sync();
+    // Drops what the store holds already, as it is now: true when nothing is left.
+    const auto dropHeld = [&entries](const QSettings& settings) {
         std::erase_if(entries, [&settings](const Entry& e) { return holdsAlready(settings, e.key, e.text, e.floor); });
         return entries.empty();
     };
     if (state == FileState::Usable) {
-        QSettings settings = openSettings(file_);
-        if (dropHeld(settings)) {
+        if (dropHeld(view())) {
             status_ = SettingsStatus::Ok;
             return;
         }
@@ -397,9 +405,13 @@ void SettingsStore::writeTexts(std::vector<Entry> entries)
         fail(reasonNotStored(folder, lockProblem(lock)));
         return;
     }
-    // Under the lock the store is read again: another writer may have stored a value
-    // since, and that value stays.
-    QSettings settings = openSettings(file_);
+    // Under the lock the store is looked at again: another writer may have stored a
+    // value since, and that value stays.
+    if (fileState() != FileState::Usable) {
+        fail(QStringLiteral("the settings file was replaced by something else while it was written"));
+        return;
+    }
+    const QSettings& settings = view();
     if (dropHeld(settings)) {
         status_ = SettingsStatus::Ok;
         return;

@@ -9,11 +9,14 @@
 // so no setting is lost however the program ends.
 
 #include "base/Settings.h"
+#include "shell/OwnFiles.h"
 
+#include <QSettings>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -81,6 +84,23 @@ public:
     QString location() const;
 
 private:
+    enum class FileState : std::uint8_t {
+        Usable,    // missing, or a file Qt may read
+        NotAFile,  // a folder, a pipe or a device: opening a pipe would block for ever
+        Foreign,   // no file of this program's (too large, plain text, or Qt would stream
+                   // a value out of it that is not a number): never handed to Qt
+    };
+    struct Verdict {
+        FileIdentity identity;
+        FileState state;
+    };
+    // Only a regular file is read or replaced, and only one Qt's reader can take
+    // safely. The file is looked at every time; it is read again only when it is
+    // another version than the one last judged.
+    FileState fileState();
+    // Qt's view of the version of the file the latest look saw.
+    QSettings& view();
+
     // A text to store under a name (none: the value is removed); with a floor, only
     // when the stored value is no high score or one below the floor.
     struct Entry {
@@ -95,6 +115,13 @@ private:
     void fail(const QString& reason);
 
     QString file_;  // the store's file, where the store is a file
+    // The version of the file last judged, and the verdict.
+    std::optional<Verdict> verdict_;
+    // The version of the file seen by the latest look (none: no regular file, or the
+    // registry), and Qt's view of the version read last.
+    std::optional<FileIdentity> seen_;
+    std::optional<FileIdentity> viewOf_;
+    std::unique_ptr<QSettings> view_;
     bool open_ = true;
     SettingsStatus status_ = SettingsStatus::Ok;
     std::function<void(const QString&)> failureListener_;
