@@ -49,13 +49,22 @@ FileIdentity identityOf(const struct stat& st)
 } // namespace
 #endif
 
-std::optional<FileIdentity> regularFileIdentity(const QString& path)
+std::optional<FileIdentity> regularFileIdentity(const QByteArray& encodedPath)
 {
 #if defined(Q_OS_UNIX)
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::stat(encodedPath.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     return identityOf(st);
+#else
+    return regularFileIdentity(QFile::decodeName(encodedPath));
+#endif
+}
+
+std::optional<FileIdentity> regularFileIdentity(const QString& path)
+{
+#if defined(Q_OS_UNIX)
+    return regularFileIdentity(QFile::encodeName(path));
 #else
     const QFileInfo info(path);
     if (!info.isFile())

@@ -37,6 +37,9 @@ struct FileIdentity {
 // The identity of the regular file a path leads to; none when it leads to no regular
 // file (missing, a folder, a pipe).
 std::optional<FileIdentity> regularFileIdentity(const QString& path);
+// The same for a path in the system's encoding (QFile::encodeName), for a caller that
+// looks at one file often.
+std::optional<FileIdentity> regularFileIdentity(const QByteArray& encodedPath);
 
 struct FileRead {
     enum class Outcome : std::uint8_t {

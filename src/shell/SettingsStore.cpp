@@ -216,13 +216,13 @@ bool holdsAlready(const QSettings& settings, const QString& key, const std::opti
 
 } // namespace
 
-SettingsStore::SettingsStore() : file_(storeFile()) {}
+SettingsStore::SettingsStore() : file_(storeFile()), encodedFile_(QFile::encodeName(file_)) {}
 
 SettingsStore::FileState SettingsStore::fileState()
 {
     if (!kStoreIsAFile)
         return FileState::Usable;
-    seen_ = regularFileIdentity(file_);
+    seen_ = regularFileIdentity(encodedFile_);
     if (seen_ && verdict_ && verdict_->identity == *seen_)
         return verdict_->state;
     const FileRead read = readRegularFile(file_, kMaxSettingsFileBytes);

@@ -115,6 +115,7 @@ private:
     void fail(const QString& reason);
 
     QString file_;  // the store's file, where the store is a file
+    QByteArray encodedFile_;  // its name in the system's encoding
     // The version of the file last judged, and the verdict.
     std::optional<Verdict> verdict_;
     // The version of the file seen by the latest look (none: no regular file, or the
