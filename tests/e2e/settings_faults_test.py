@@ -435,11 +435,13 @@ class SettingsFaults(desktop.InstalledCase):
                 pipe_at(front)
             if place == "settings lock":
                 row.key(window, "F12")
-                if not row.note_shown(timeout=10):
-                    return "no note after a change that cannot be stored"
+                # SIGTERM is sent whatever came of the change, to a program that may hang.
+                problems = [] if row.note_shown(timeout=10) else ["no note after a change that cannot be stored"]
                 with open(row.file, "rb") as f:
                     if f.read() != stored_bytes(STORED):
-                        return "the file changed"
+                        problems.append("the file changed")
+                ended = ended_by_sigterm(program)
+                return "; ".join(problems + [ended] if ended else problems) or None
             elif place == "linked settings folder":
                 other = tempfile.mkdtemp(dir=row.home, prefix="linked-")
                 os.symlink(row.folder, store_folder(other))

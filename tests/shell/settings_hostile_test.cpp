@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <array>
@@ -576,12 +577,14 @@ TEST_F(HostileSettings, AWriteThroughALinkTakesTheLockOfTheFileItLeadsTo)
 
     const QByteArray home = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", otherHome.path().toUtf8());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, otherHome.path());
     SettingsStore throughLink;
     QString reason;
     throughLink.setFailureListener([&reason](const QString& why) { reason = why; });
     EXPECT_EQ(throughLink.readInteger("HiScore1", 0), 40);
     throughLink.writeInteger("HiScore1", 50);
     qputenv("XDG_CONFIG_HOME", home);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromUtf8(home));
     EXPECT_EQ(throughLink.status(), SettingsStatus::NotStored);
     EXPECT_EQ(reason, QStringLiteral("another program kept the settings file locked"));
     held.unlock();
