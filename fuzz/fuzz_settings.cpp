@@ -3,15 +3,16 @@
 // broken disk may leave it. Every one of the ten values is read, then the key
 // bindings start up, which reads "Key1".."Key5" again and writes them back.
 //
-// Checked besides "no crash": a Boolean is the integer rule read with its fallback, or
-// one of the words "true" and "false";
-// each binding is the stored choice when it names a key, else its default; the five
-// values written back read as written; and the store's own rewrite of the file keeps
-// every other value as Qt's reader took it (a number by its text), or, for a file that
-// is no settings file, keeps the file aside as it was.
+// Checked besides "no crash": a high score read as start-up reads it is one the face
+// can show; a Boolean is the integer rule read with its fallback, or one of the words
+// "true" and "false"; each binding is the stored choice when it names a key, else its
+// default; the five values written back read as written; and the store's own rewrite
+// of the file keeps every other value as Qt's reader took it (a number by its text),
+// or, for a file that is no settings file, keeps the file aside as it was.
 
 #include "FuzzTarget.h"
 
+#include "base/SettingNames.h"
 #include "keys/KeyBindings.h"
 #include "keys/KeyChoiceTable.h"
 #include "shell/SettingsFileCheck.h"
@@ -22,14 +23,13 @@
 #include <QVariantMap>
 
 #include <array>
+#include <climits>
 #include <string_view>
 
 namespace quibbler::fuzz {
 namespace {
 
 constexpr std::array<std::string_view, 3> kBooleans{"FullscreenMode", "SplashScreen", "Unused"};
-constexpr std::array<std::string_view, 8> kIntegers{"SoundMode", "Key1", "Key2", "Key3", "Key4", "Key5",
-                                                    "HiScore1", "HiScore2"};
 
 // A value as this program can tell it apart: numbers by their text, lists as lists of
 // their items' texts (Qt's reader gives a list whose items are all plain texts in one
@@ -66,8 +66,10 @@ QVariantMap snapshot(const QString& file, const QStringList& keys = {})
 // its fallback, or one word ("true", "false") that reads the same with either fallback.
 void checkBoolean(SettingsStore& store, std::string_view name)
 {
-    const std::int32_t withZero = store.readInteger(name, 0);
-    const bool isInteger = withZero == store.readInteger(name, 1);
+    // A fallback no stored integer is likely to be tells most values apart in one read.
+    const std::int32_t first = store.readInteger(name, INT32_MIN);
+    const bool isInteger = first != INT32_MIN || store.readInteger(name, 0) == INT32_MIN;
+    const std::int32_t withZero = isInteger ? first : 0;
     const bool withFalse = store.readBool(name, false);
     const bool withTrue = store.readBool(name, true);
     if (isInteger)
@@ -99,8 +101,11 @@ public:
         SettingsStore store;
         for (const std::string_view name : kBooleans)
             checkBoolean(store, name);
-        for (const std::string_view name : kIntegers)
-            store.readInteger(name, -1);
+        store.readInteger(setting::kSoundMode, -1);
+        for (const std::string_view name : {setting::kHiScore1, setting::kHiScore2}) {
+            const std::int32_t hiScore = store.readInRange(name, 0, 0, setting::kHighScoreMax);
+            check(hiScore >= 0 && hiScore <= setting::kHighScoreMax, "a high score the face cannot show");
+        }
 
         std::array<std::int32_t, kBindingCount + 1> expected{};
         for (int n = 1; n <= kBindingCount; ++n) {
@@ -134,9 +139,19 @@ public:
             if (stored)
                 check(later.readInteger(keySettingName(n), -99) == b.choice, "a binding written back reads otherwise");
         }
+        forgetParse(later.location());
     }
 
 private:
+    // Qt keeps its parse of a settings file while the file is unchanged: an empty file
+    // read last leaves nothing of this input's parse, so that what an input allocates
+    // it also frees, and libFuzzer's leak check runs only where something leaks.
+    void forgetParse(const QString& file)
+    {
+        scratch_.write(QStringLiteral("Tamrick/Larkspur50.conf"), {}, 1'000'000'000 + ++edits_);
+        QSettings(file, QSettings::IniFormat).allKeys();
+    }
+
     ScratchFolder scratch_;
     qint64 edits_ = 0;
 };

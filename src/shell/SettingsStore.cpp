@@ -353,7 +353,9 @@ void SettingsStore::writeTexts(std::vector<Entry> entries)
     }
     // The lock is named after the file the store's name leads to, so that copies that
     // reach one file by two names (a linked folder, a linked file) take one lock.
-    const QString lockFile = resolvedPath(file_) + QStringLiteral(".lock");
+    // (Through a linked folder the lock beside the name is that file's already.)
+    const QString lockFile =
+        (entryKind(file_) == EntryKind::SymLink ? resolvedPath(file_) : file_) + QStringLiteral(".lock");
     clearAbandonedLock(lockFile);
     // Values that are stored already need no rewrite of the file (every start writes
     // the five key choices back, mostly unchanged), and take no lock either, so a
@@ -386,7 +388,7 @@ void SettingsStore::writeTexts(std::vector<Entry> entries)
     }
 
     const QString folder = QFileInfo(file_).path();
-    if (!QDir().mkpath(folder)) {
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
         fail(reasonNotStored(folder, QStringLiteral("their folder cannot be made")));
         return;
     }
