@@ -115,8 +115,8 @@ public:
         }
 
         // Only a file the store itself hands to Qt's reader is read here.
-        const bool readable = bytes.size() <= kMaxSettingsFileBytes && isSettingsText(bytes) &&
-                              !holdsStreamedValueOtherThanNumber(bytes);
+        const bool readable =
+            bytes.size() <= kMaxSettingsFileBytes && isSettingsText(bytes) && !holdsStreamedValueOtherThanNumber(bytes);
         const QVariantMap before = readable ? snapshot(store.location()) : QVariantMap();
 
         const KeyBindings bindings = loadKeyBindings(store);

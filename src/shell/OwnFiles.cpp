@@ -1,8 +1,8 @@
 #include "shell/OwnFiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QDateTime>
 #include <QFileInfo>
 
 #if defined(Q_OS_UNIX)

@@ -14,10 +14,10 @@
 namespace quibbler {
 
 enum class EntryKind : std::uint8_t {
-    Missing,     // nothing under that name
-    File,        // a regular file
-    SymLink,     // a symbolic link (not followed)
-    Other,       // a folder, a pipe, a socket or a device
+    Missing,  // nothing under that name
+    File,     // a regular file
+    SymLink,  // a symbolic link (not followed)
+    Other,    // a folder, a pipe, a socket or a device
 };
 
 // What lies under the name itself, a symbolic link not followed.
@@ -43,11 +43,11 @@ std::optional<FileIdentity> regularFileIdentity(const QByteArray& encodedPath);
 
 struct FileRead {
     enum class Outcome : std::uint8_t {
-        Read,       // bytes holds the whole file
-        Missing,    // no file (or a link to none)
-        NotAFile,   // a folder, a pipe, a device (also behind a link)
-        TooLarge,   // larger than the limit: bytes is empty
-        Unreadable, // the system refused to open or read it
+        Read,        // bytes holds the whole file
+        Missing,     // no file (or a link to none)
+        NotAFile,    // a folder, a pipe, a device (also behind a link)
+        TooLarge,    // larger than the limit: bytes is empty
+        Unreadable,  // the system refused to open or read it
     } outcome;
     QByteArray bytes;
     FileIdentity identity;  // of the file read

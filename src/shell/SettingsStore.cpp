@@ -1,9 +1,9 @@
 #include "shell/SettingsStore.h"
 
 #include "base/SettingNames.h"
+#include "shell/OwnFiles.h"
 #include "shell/SettingsFileCheck.h"
 #include "shell/SettingsFileText.h"
-#include "shell/OwnFiles.h"
 #include "skin/IntegerText.h"
 
 #include <QDateTime>

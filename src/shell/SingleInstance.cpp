@@ -38,13 +38,16 @@ int openOwnFile(const QString& path, int access)
 {
     const QByteArray name = QFile::encodeName(path);
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const int fd = ::open(name.constData(), access | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
+        const int fd =
+            ::open(name.constData(), access | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
         struct stat st {};
         if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
             return fd;
         if (fd >= 0)
             ::close(fd);
-        if (entryKind(path) == EntryKind::Missing || (::unlink(name.constData()) != 0 && ::rmdir(name.constData()) != 0))
+        if (entryKind(path) == EntryKind::Missing)
+            return -1;  // nothing in the way: the open failed for another reason
+        if (::unlink(name.constData()) != 0 && ::rmdir(name.constData()) != 0)
             return -1;
     }
     return -1;
