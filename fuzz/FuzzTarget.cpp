@@ -33,7 +33,8 @@ void ScratchFolder::write(const QString& name, const QByteArray& bytes, qint64 m
     if (!QDir().mkpath(QFileInfo(file).path()))
         fail("cannot make a folder in the scratch folder");
     QFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
+    // Flushed before the time is set, which the close would set again otherwise.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size() || !out.flush())
         fail("cannot write a file in the scratch folder");
     if (modifiedSecs >= 0)
         out.setFileTime(QDateTime::fromSecsSinceEpoch(modifiedSecs), QFileDevice::FileModificationTime);

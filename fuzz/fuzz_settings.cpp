@@ -3,30 +3,33 @@
 // broken disk may leave it. Every one of the ten values is read, then the key
 // bindings start up, which reads "Key1".."Key5" again and writes them back.
 //
-// Checked besides "no crash": a Boolean is the integer rule read with its fallback;
-// each binding is the stored choice when it names a key, else its default; the five
-// values written back read as written; and the store's own rewrite of the file keeps
-// every other value as Qt's reader took it (a number by its text).
+// Checked besides "no crash": a high score read as start-up reads it is one the face
+// can show; a Boolean is the integer rule read with its fallback, or one of the words
+// "true" and "false"; each binding is the stored choice when it names a key, else its
+// default; the five values written back read as written; and the store's own rewrite
+// of the file keeps every other value as Qt's reader took it (a number by its text),
+// or, for a file that is no settings file, keeps the file aside as it was.
 
 #include "FuzzTarget.h"
 
+#include "base/SettingNames.h"
 #include "keys/KeyBindings.h"
 #include "keys/KeyChoiceTable.h"
 #include "shell/SettingsFileCheck.h"
 #include "shell/SettingsStore.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QVariantMap>
 
 #include <array>
+#include <climits>
 #include <string_view>
 
 namespace quibbler::fuzz {
 namespace {
 
 constexpr std::array<std::string_view, 3> kBooleans{"FullscreenMode", "SplashScreen", "Unused"};
-constexpr std::array<std::string_view, 8> kIntegers{"SoundMode", "Key1", "Key2", "Key3", "Key4", "Key5",
-                                                    "HiScore1", "HiScore2"};
 
 // A value as this program can tell it apart: numbers by their text, lists as lists of
 // their items' texts (Qt's reader gives a list whose items are all plain texts in one
@@ -50,15 +53,29 @@ QVariant comparable(const QVariant& value)
 
 // The values of the keys (all when none are named) as Qt's reader takes them from the
 // store's file.
-QVariantMap snapshot(const QStringList& keys = {})
+QVariantMap snapshot(const QString& file, const QStringList& keys = {})
 {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tamrick"),
-                       QStringLiteral("Larkspur50"));
-    settings.setFallbacksEnabled(false);
+    QSettings settings(file, QSettings::IniFormat);
     QVariantMap values;
     for (const QString& key : keys.isEmpty() ? settings.allKeys() : keys)
         values[key] = comparable(settings.value(key));
     return values;
+}
+
+// A Boolean by its rule: the integer read, not 0; where the value is no integer,
+// its fallback, or one word ("true", "false") that reads the same with either fallback.
+void checkBoolean(SettingsStore& store, std::string_view name)
+{
+    // A fallback no stored integer is likely to be tells most values apart in one read.
+    const std::int32_t first = store.readInteger(name, INT32_MIN);
+    const bool isInteger = first != INT32_MIN || store.readInteger(name, 0) == INT32_MIN;
+    const std::int32_t withZero = isInteger ? first : 0;
+    const bool withFalse = store.readBool(name, false);
+    const bool withTrue = store.readBool(name, true);
+    if (isInteger)
+        check(withFalse == (withZero != 0) && withTrue == (withZero != 0), "readBool is not the integer read");
+    else
+        check(withFalse == withTrue || (!withFalse && withTrue), "readBool of no integer is neither word nor fallback");
 }
 
 // Whether Qt's reader takes the key for one of the key choices, which start-up rewrites:
@@ -74,10 +91,8 @@ bool isKeyChoice(const QString& key)
 
 class SettingsFolder {
 public:
-    SettingsFolder()
-    {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, scratch_.path());
-    }
+    // The store finds its file in the user's configuration folder.
+    SettingsFolder() { qputenv("XDG_CONFIG_HOME", QFile::encodeName(scratch_.path())); }
 
     void load(const QByteArray& bytes)
     {
@@ -85,11 +100,12 @@ public:
         scratch_.write(QStringLiteral("Tamrick/Larkspur50.conf"), bytes, 1'000'000'000 + ++edits_);
         SettingsStore store;
         for (const std::string_view name : kBooleans)
-            for (const bool fallback : {false, true})
-                check(store.readBool(name, fallback) == (store.readInteger(name, fallback ? 1 : 0) != 0),
-                      "readBool is not the integer read with its fallback");
-        for (const std::string_view name : kIntegers)
-            store.readInteger(name, -1);
+            checkBoolean(store, name);
+        store.readInteger(setting::kSoundMode, -1);
+        for (const std::string_view name : {setting::kHiScore1, setting::kHiScore2}) {
+            const std::int32_t hiScore = store.readInRange(name, 0, 0, setting::kHighScoreMax);
+            check(hiScore >= 0 && hiScore <= setting::kHighScoreMax, "a high score the face cannot show");
+        }
 
         std::array<std::int32_t, kBindingCount + 1> expected{};
         for (int n = 1; n <= kBindingCount; ++n) {
@@ -99,13 +115,18 @@ public:
         }
 
         // Only a file the store itself hands to Qt's reader is read here.
-        const bool readable = bytes.size() <= kMaxSettingsFileBytes && !holdsStreamedValueOtherThanNumber(bytes);
-        const QVariantMap before = readable ? snapshot() : QVariantMap();
+        const bool readable =
+            bytes.size() <= kMaxSettingsFileBytes && isSettingsText(bytes) && !holdsStreamedValueOtherThanNumber(bytes);
+        const QVariantMap before = readable ? snapshot(store.location()) : QVariantMap();
 
         const KeyBindings bindings = loadKeyBindings(store);
         const bool stored = store.status() == SettingsStatus::Ok;
+        if (!readable && stored) {
+            QFile aside(store.location() + QStringLiteral(".damaged"));
+            check(aside.open(QIODevice::ReadOnly) && aside.readAll() == bytes, "a file set aside is not as it was");
+        }
         if (readable && stored) {
-            const QVariantMap after = snapshot(before.keys());
+            const QVariantMap after = snapshot(store.location(), before.keys());
             for (auto it = before.cbegin(); it != before.cend(); ++it)
                 if (!isKeyChoice(it.key()))
                     check(after.value(it.key()) == it.value(), "the rewrite changed a value it keeps");
@@ -118,9 +139,19 @@ public:
             if (stored)
                 check(later.readInteger(keySettingName(n), -99) == b.choice, "a binding written back reads otherwise");
         }
+        forgetParse(later.location());
     }
 
 private:
+    // Qt keeps its parse of a settings file while the file is unchanged: an empty file
+    // read last leaves nothing of this input's parse, so that what an input allocates
+    // it also frees, and libFuzzer's leak check runs only where something leaks.
+    void forgetParse(const QString& file)
+    {
+        scratch_.write(QStringLiteral("Tamrick/Larkspur50.conf"), {}, 1'000'000'000 + ++edits_);
+        QSettings(file, QSettings::IniFormat).allKeys();
+    }
+
     ScratchFolder scratch_;
     qint64 edits_ = 0;
 };

@@ -35,6 +35,12 @@ public:
     // The stored integer, or the fallback when the value is missing or its text is
     // not an integer.
     virtual std::int32_t readInteger(std::string_view name, std::int32_t fallback) = 0;
+    // The stored integer where it lies in lowest..highest, else the fallback.
+    std::int32_t readInRange(std::string_view name, std::int32_t fallback, std::int32_t lowest, std::int32_t highest)
+    {
+        const std::int32_t value = readInteger(name, fallback);
+        return value >= lowest && value <= highest ? value : fallback;
+    }
     // True when the integer read (fallback 1 for true, 0 for false) is not 0.
     virtual bool readBool(std::string_view name, bool fallback) = 0;
     // Stores "1" or "0" before returning.

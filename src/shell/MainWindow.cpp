@@ -480,7 +480,10 @@ bool TForm1::setZoom(int percent)
         return false;
     if (percent != zoomAsked_) {
         zoomAsked_ = percent;
-        sim_.store().writeInteger(setting::kZoom, percent);
+        if (percent == 100)
+            sim_.store().remove(setting::kZoom);  // absent for 100 %
+        else
+            sim_.store().writeInteger(setting::kZoom, percent);
     }
     if (zoom->percent == zoom_.percent)
         return true;

@@ -1,11 +1,13 @@
 #include "shell/SettingsFileCheck.h"
 
+#include "base/SettingNames.h"
 #include "skin/IntegerText.h"
 
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -196,6 +198,57 @@ bool streamsOtherThanNumber(const QString& item)
 }
 
 } // namespace
+
+QByteArray lineOfSlashKey(QByteArrayView text)
+{
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text = text.sliced(3);
+    QByteArray found;
+    bool general = true;
+    for (qsizetype pos = 0; pos < text.size();) {
+        const Line line = nextLine(text, pos);
+        if (line.text.startsWith('[')) {
+            const qsizetype end = line.text.indexOf(']');
+            const QByteArrayView name = line.text.sliced(1, (end < 0 ? line.text.size() : end) - 1).trimmed();
+            general = name.isEmpty() || name.compare("General", Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        if (!general || line.equals <= 0)
+            continue;
+        const QByteArrayView key = line.text.first(line.equals).trimmed();
+        if (!key.isEmpty() && std::all_of(key.begin(), key.end(), [](char c) { return c == '/' || c == '\\'; }))
+            found = line.text.toByteArray();
+    }
+    return found;
+}
+
+bool isSettingsText(QByteArrayView text)
+{
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text = text.sliced(3);
+    const auto isOwnName = [](QByteArrayView key) {
+        key = key.trimmed();
+        for (const std::string_view name : {setting::kFullscreenMode, setting::kSplashScreen, setting::kSoundMode,
+                                            setting::kHiScore1, setting::kHiScore2, setting::kZoom})
+            if (key == QByteArrayView(name.data(), static_cast<qsizetype>(name.size())))
+                return true;
+        for (std::size_t n = 1; n < setting::kKey.size(); ++n)
+            if (key == QByteArrayView(setting::kKey[n].data(), static_cast<qsizetype>(setting::kKey[n].size())))
+                return true;
+        return false;
+    };
+    bool everyLineReads = true;
+    for (qsizetype pos = 0; pos < text.size();) {
+        const Line line = nextLine(text, pos);
+        if (line.text.isEmpty() || line.text.startsWith('['))
+            continue;
+        if (line.equals < 0)
+            everyLineReads = false;
+        else if (isOwnName(line.text.first(line.equals)))
+            return true;
+    }
+    return everyLineReads;
+}
 
 bool holdsStreamedValueOtherThanNumber(QByteArrayView text)
 {

@@ -10,6 +10,7 @@
 // The reading rules here follow Qt's reader closely enough that every value it would
 // stream is seen.
 
+#include <QByteArray>
 #include <QByteArrayView>
 
 namespace quibbler {
@@ -21,5 +22,16 @@ inline constexpr qsizetype kMaxSettingsFileBytes = qsizetype{1} << 20;
 // (lines, quotes, comments, escapes such as "\x40" for "@"), is the stream form
 // ("@Variant(" or "@DateTime(") of anything but a Boolean, an integer or a double.
 bool holdsStreamedValueOtherThanNumber(QByteArrayView text);
+
+// The last line outside any section (or under "[General]") whose key Qt's reader takes
+// for "/" (a key of slashes, or of backslashes, which it reads as slashes): Qt lists
+// such a key but gives no value for it, so a rewrite keeps the line as it is. Empty
+// when there is none.
+QByteArray lineOfSlashKey(QByteArrayView text);
+
+// True when the text reads as a settings file: every line, read as Qt reads it, is a
+// section, a comment or a "key=value" line, or one of the lines names a value of this
+// program's ("HiScore1=..."). Plain text (a letter, a list) and binary files do not.
+bool isSettingsText(QByteArrayView text);
 
 } // namespace quibbler

@@ -148,7 +148,7 @@ void appendValue(const QVariant& value, QByteArray& out)
 
 } // namespace
 
-QByteArray settingsFileText(const SettingsValues& values)
+QByteArray settingsFileText(const SettingsValues& values, const QByteArrayList& generalLines)
 {
     // Keys outside any section come first, under [General]; a section of that very
     // name is written "[%General]".
@@ -159,6 +159,8 @@ QByteArray settingsFileText(const SettingsValues& values)
         const qsizetype slash = key.indexOf(u'/');
         sections[slash <= 0 ? QString() : key.left(slash)].append({slash <= 0 ? key : key.mid(slash + 1), value});
     }
+    if (!generalLines.isEmpty() && !sections.contains(QString()))
+        sections[QString()];
     QByteArray out;
     for (auto it = sections.cbegin(); it != sections.cend(); ++it) {
         if (!out.isEmpty())
@@ -179,6 +181,9 @@ QByteArray settingsFileText(const SettingsValues& values)
             appendValue(value, out);
             out += '\n';
         }
+        if (it.key().isEmpty())
+            for (const QByteArray& line : generalLines)
+                out += line + '\n';
     }
     return out;
 }

@@ -7,6 +7,7 @@
 // sizes, points and the empty value.
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -18,6 +19,8 @@ namespace quibbler {
 // Keys as Qt names them ("Key1", "Section/Key"), each with its value.
 using SettingsValues = QList<std::pair<QString, QVariant>>;
 
-QByteArray settingsFileText(const SettingsValues& values);
+// Lines given as they are (generalLines, each without its line break) are written under
+// [General] after the values there.
+QByteArray settingsFileText(const SettingsValues& values, const QByteArrayList& generalLines = {});
 
 } // namespace quibbler

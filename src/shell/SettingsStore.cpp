@@ -1,5 +1,7 @@
 #include "shell/SettingsStore.h"
 
+#include "base/SettingNames.h"
+#include "shell/OwnFiles.h"
 #include "shell/SettingsFileCheck.h"
 #include "shell/SettingsFileText.h"
 #include "skin/IntegerText.h"
@@ -11,11 +13,13 @@
 #include <QLockFile>
 #include <QSaveFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStorageInfo>
 #include <QVariant>
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <optional>
 
 #if defined(Q_OS_UNIX)
@@ -29,62 +33,59 @@ namespace {
 // A writer killed between creating the store's lock file and writing its process id
 // into it leaves an empty lock, which Qt would wait 30 seconds for before it counts
 // as stale; every live writer fills its lock at once, so an empty one is abandoned.
-void clearAbandonedLock(const QString& file)
+void clearAbandonedLock(const QString& lock)
 {
-    const QFileInfo lock(file + QStringLiteral(".lock"));
-    if (lock.isFile() && lock.size() == 0)
-        QFile::remove(lock.filePath());
+    if (entryKind(lock) == EntryKind::File && QFileInfo(lock).size() == 0)
+        QFile::remove(lock);
+}
+
+// Where the store is a file, this program writes it itself (in Qt's form, below), so
+// that a write that fails leaves the file as it was: Qt's own writer renames its copy
+// over the file even when the copy came out short on a full disk. The registry (and
+// the system's preferences elsewhere) are written through Qt.
+#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
+constexpr bool kStoreIsAFile = false;
+#else
+constexpr bool kStoreIsAFile = true;
+#endif
+
+// The store's file, found without opening any: it is the one Qt names for the company
+// and the program in the user's configuration folder. Only that file is ever read (no
+// company-wide "Tamrick.conf", no system-wide files), and only once it is known to be
+// a regular file.
+QString storeFile()
+{
+    if (!kStoreIsAFile) {
+        const QSettings company(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tamrick"));
+        return QFileInfo(company.fileName()).path() + QStringLiteral("/Tamrick/Larkspur50.conf");
+    }
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath() + QStringLiteral("/.config");
+    return folder + QStringLiteral("/Tamrick/Larkspur50.conf");
 }
 
 // A fresh view of the store for every operation. QSettings keeps the first error it
 // meets for the life of the object, so one object per operation is what lets each
 // write report its own outcome; Qt shares the parsed file between such objects and
 // re-reads it only when it changed on disk.
-QSettings openSettings()
+QSettings openSettings(const QString& file)
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tamrick"),
-                     QStringLiteral("Larkspur50"));
+    if (!kStoreIsAFile)
+        return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tamrick"),
+                         QStringLiteral("Larkspur50"));
+    return QSettings(file, QSettings::IniFormat);
 }
 
-// The store's file, found without opening it: Qt reads the file a QSettings names as
-// soon as the object is made, so the place is taken from the company's own file
-// ("Tamrick.conf"), which lies beside the company's folder that holds the store.
-QString storeFile()
-{
-    const QSettings company(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tamrick"));
-    return QFileInfo(company.fileName()).path() + QStringLiteral("/Tamrick/Larkspur50.conf");
-}
-
-enum class FileState {
-    Usable,    // missing, or a file Qt may read
-    NotAFile,  // a folder, a pipe or a device: opening a pipe would block for ever
-    Foreign,   // no file of this program's (too large, or Qt would stream a value out
-               // of it that is not a number): never handed to Qt
-};
-
-// Only a regular file is read or replaced, and only one Qt's reader can take safely.
-// (Where the store is the registry, no such file exists.)
-FileState stateOf(const QString& file)
-{
-    const QFileInfo info(file);
-    if (!info.exists())
-        return FileState::Usable;
-    if (!info.isFile())
-        return FileState::NotAFile;
-    if (info.size() > kMaxSettingsFileBytes)
-        return FileState::Foreign;
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        return FileState::Usable;  // Qt reports what it cannot read
-    return holdsStreamedValueOtherThanNumber(in.readAll()) ? FileState::Foreign : FileState::Usable;
-}
-
-// The file a write replaces is kept beside the new one, so nothing that was in it is lost.
+// The file a write replaces is kept beside the new one, so nothing that was in it is
+// lost. A link is set aside itself: what it leads to stays as it is.
 bool keepAside(const QString& file)
 {
-    const QString aside = file + QStringLiteral(".damaged");
-    QFile::remove(aside);
-    return QFile::rename(file, aside);
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(file).toStdString()),
+                            std::filesystem::path(QFile::encodeName(file + QStringLiteral(".damaged")).toStdString()),
+                            error);
+    return !error;
 }
 
 QString keyOf(std::string_view name)
@@ -119,16 +120,6 @@ std::optional<QString> textOf(const QVariant& value)
         return std::nullopt;
     return converted.toString();
 }
-
-// Where the store is a file, this program writes it itself (in Qt's form, below), so
-// that a write that fails leaves the file as it was: Qt's own writer renames its copy
-// over the file even when the copy came out short on a full disk. The registry (and
-// the system's preferences elsewhere) are written through Qt.
-#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
-constexpr bool kStoreIsAFile = false;
-#else
-constexpr bool kStoreIsAFile = true;
-#endif
 
 // A writer holds the lock for a moment; a lock held longer belongs to a stuck program.
 constexpr int kLockWaitMs = 2000;
@@ -205,60 +196,116 @@ QString lockProblem(const QLockFile& lock)
 }
 
 // Whether the store holds what a write would leave there already: the same text, or
-// with a floor, an integer not below it.
-bool holdsAlready(const QSettings& settings, const QString& key, const QString& text,
+// with a floor (a high score's), a high score not below it.
+bool holdsAlready(const QSettings& settings, const QString& key, const std::optional<QString>& text,
                   std::optional<std::int32_t> floor)
 {
     if (statusOf(settings) != SettingsStatus::Ok)
         return false;
+    if (!text)
+        return !settings.contains(key);  // a removal, done already
     const QVariant stored = settings.value(key);
     if (floor) {
         const std::optional<QString> storedText = textOf(stored);
         const std::optional<std::int32_t> number =
             storedText ? parseInteger(storedText->toStdString()) : std::nullopt;
-        return number && *number >= *floor;
+        return number && *number >= *floor && *number >= 0 && *number <= setting::kHighScoreMax;
     }
     return stored.metaType() == QMetaType::fromType<QString>() && stored.toString() == text;
 }
 
 } // namespace
 
-SettingsStore::SettingsStore() : file_(storeFile()) {}
+SettingsStore::SettingsStore() : file_(storeFile()), encodedFile_(QFile::encodeName(file_)) {}
 
-std::int32_t SettingsStore::readInteger(std::string_view name, std::int32_t fallback)
+SettingsStore::FileState SettingsStore::fileState()
+{
+    if (!kStoreIsAFile)
+        return FileState::Usable;
+    seen_ = regularFileIdentity(encodedFile_);
+    if (seen_ && verdict_ && verdict_->identity == *seen_)
+        return verdict_->state;
+    const FileRead read = readRegularFile(file_, kMaxSettingsFileBytes);
+    FileState state = FileState::Usable;
+    switch (read.outcome) {
+    case FileRead::Outcome::Missing:
+    case FileRead::Outcome::Unreadable:  // Qt reports what it cannot read
+        return FileState::Usable;
+    case FileRead::Outcome::NotAFile:
+        return FileState::NotAFile;
+    case FileRead::Outcome::TooLarge:
+        state = FileState::Foreign;
+        break;
+    case FileRead::Outcome::Read:
+        if (!isSettingsText(read.bytes) || holdsStreamedValueOtherThanNumber(read.bytes))
+            state = FileState::Foreign;
+        break;
+    }
+    verdict_ = Verdict{read.identity, state};
+    return state;
+}
+
+std::optional<QString> SettingsStore::readText(std::string_view name)
 {
     if (!open_) {
         status_ = SettingsStatus::Closed;
-        return fallback;
+        return std::nullopt;
     }
-    switch (stateOf(file_)) {
+    switch (fileState()) {
     case FileState::Usable:
         break;
     case FileState::NotAFile:
         status_ = SettingsStatus::NotStored;
-        return fallback;
+        return std::nullopt;
     case FileState::Foreign:
         status_ = SettingsStatus::Damaged;
-        return fallback;
+        return std::nullopt;
     }
-    QSettings settings = openSettings();
-    settings.setFallbacksEnabled(false);  // only this user's values, in this file
-    settings.sync();
+    const QSettings& settings = view();
     const std::optional<QString> text = textOf(settings.value(keyOf(name)));
     status_ = statusOf(settings);
+    return text;
+}
+
+QSettings& SettingsStore::view()
+{
+    // Qt's view of one version of the file answers every read of that version; another
+    // version (a write, a hand edit, a replacement) gets a view of its own, and where
+    // the version cannot be told (no file, the registry) every look gets a fresh one.
+    if (!view_ || !seen_ || viewOf_ != seen_) {
+        view_ = kStoreIsAFile ? std::make_unique<QSettings>(file_, QSettings::IniFormat)
+                              : std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                                            QStringLiteral("Tamrick"), QStringLiteral("Larkspur50"));
+        view_->setFallbacksEnabled(false);  // only this user's values, in this file
+        viewOf_ = seen_;
+    }
+    return *view_;
+}
+
+std::int32_t SettingsStore::readInteger(std::string_view name, std::int32_t fallback)
+{
+    const std::optional<QString> text = readText(name);
     if (!text)
         return fallback;
     return parseInteger(text->toStdString()).value_or(fallback);
 }
 
+bool SettingsStore::readBool(std::string_view name, bool fallback)
+{
+    // Besides numbers, the words Qt itself writes for a Boolean, in any letter case.
+    const std::optional<QString> text = readText(name);
+    if (!text)
+        return fallback;
+    if (text->compare(QLatin1StringView("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (text->compare(QLatin1StringView("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    return parseInteger(text->toStdString()).value_or(fallback ? 1 : 0) != 0;
+}
+
 void SettingsStore::writeInteger(std::string_view name, std::int32_t value)
 {
     writeText(name, QString::number(value));
-}
-
-bool SettingsStore::readBool(std::string_view name, bool fallback)
-{
-    return readInteger(name, fallback ? 1 : 0) != 0;
 }
 
 void SettingsStore::writeBool(std::string_view name, bool value)
@@ -279,6 +326,11 @@ void SettingsStore::writeIntegers(std::span<const NamedInteger> values)
     writeTexts(std::move(entries));
 }
 
+void SettingsStore::remove(std::string_view name)
+{
+    writeTexts({{keyOf(name), std::nullopt, std::nullopt}});
+}
+
 void SettingsStore::writeText(std::string_view name, const QString& text, std::optional<std::int32_t> floor)
 {
     writeTexts({{keyOf(name), text, floor}});
@@ -292,37 +344,43 @@ void SettingsStore::writeTexts(std::vector<Entry> entries)
         status_ = SettingsStatus::Closed;
         return;
     }
-    const FileState state = stateOf(file_);
+    const FileState state = fileState();
     if (state == FileState::NotAFile) {
-        fail(QStringLiteral("something other than a file (a folder, say) is in the settings file's place"));
+        fail(QStringLiteral("the settings file is not a regular file (a folder or a pipe is in its place)"));
         return;
     }
     if (state == FileState::Foreign && !keepAside(file_)) {
         fail(QStringLiteral("the settings file holds something else and cannot be set aside"));
         return;
     }
-    clearAbandonedLock(file_);
+    // The lock is named after the file the store's name leads to, so that copies that
+    // reach one file by two names (a linked folder, a linked file) take one lock.
+    // (Through a linked folder the lock beside the name is that file's already.)
+    const QString lockFile =
+        (entryKind(file_) == EntryKind::SymLink ? resolvedPath(file_) : file_) + QStringLiteral(".lock");
+    clearAbandonedLock(lockFile);
     // Values that are stored already need no rewrite of the file (every start writes
     // the five key choices back, mostly unchanged), and take no lock either, so a
     // folder that cannot be written only matters once something changes.
-    // Reads the store afresh and drops what it holds already: true when nothing is left.
-    const auto dropHeld = [&entries](QSettings& settings) {
-        settings.setFallbacksEnabled(false);
-        settings.sync();
+    // Drops what the store holds already, as it is now: true when nothing is left.
+    const auto dropHeld = [&entries](const QSettings& settings) {
         std::erase_if(entries, [&settings](const Entry& e) { return holdsAlready(settings, e.key, e.text, e.floor); });
         return entries.empty();
     };
     if (state == FileState::Usable) {
-        QSettings settings = openSettings();
-        if (dropHeld(settings)) {
+        if (dropHeld(view())) {
             status_ = SettingsStatus::Ok;
             return;
         }
     }
     if (!kStoreIsAFile) {
-        QSettings settings = openSettings();
-        for (const Entry& e : entries)
-            settings.setValue(e.key, e.text);
+        QSettings settings = openSettings(file_);
+        for (const Entry& e : entries) {
+            if (e.text)
+                settings.setValue(e.key, *e.text);
+            else
+                settings.remove(e.key);
+        }
         settings.sync();
         if (statusOf(settings) == SettingsStatus::Ok)
             status_ = SettingsStatus::Ok;
@@ -332,33 +390,56 @@ void SettingsStore::writeTexts(std::vector<Entry> entries)
     }
 
     const QString folder = QFileInfo(file_).path();
-    if (!QDir().mkpath(folder)) {
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
         fail(reasonNotStored(folder, QStringLiteral("their folder cannot be made")));
         return;
     }
     // The lock is the one Qt's own writers take, so no two writers mix their values.
-    QLockFile lock(file_ + QStringLiteral(".lock"));
+    // Qt reads a lock that is there already to see whether its writer still runs: only
+    // a regular file is left to it (a pipe would hold the read for ever, a folder is no
+    // lock of any writer's).
+    if (const EntryKind lockKind = entryKind(lockFile); lockKind != EntryKind::Missing && lockKind != EntryKind::File) {
+        fail(QStringLiteral("something other than a file (%1) is in the place of the settings file's lock, %2")
+                 .arg(lockKind == EntryKind::SymLink ? QStringLiteral("a link") : QStringLiteral("a folder or a pipe"),
+                      lockFile));
+        return;
+    }
+    QLockFile lock(lockFile);
     if (!lock.tryLock(kLockWaitMs)) {
         fail(reasonNotStored(folder, lockProblem(lock)));
         return;
     }
-    // Under the lock the store is read again: another writer may have stored a value
-    // since, and that value stays.
-    QSettings settings = openSettings();
+    // Under the lock the store is looked at again: another writer may have stored a
+    // value since, and that value stays.
+    if (fileState() != FileState::Usable) {
+        fail(QStringLiteral("the settings file was replaced by something else while it was written"));
+        return;
+    }
+    const QSettings& settings = view();
     if (dropHeld(settings)) {
         status_ = SettingsStatus::Ok;
         return;
     }
     SettingsValues values = allValues(settings);
+    // Qt lists a key "/" but gives no value for it: its line is kept as it is.
+    QByteArrayList keptLines;
+    if (const FileRead read = readRegularFile(file_, kMaxSettingsFileBytes); read.outcome == FileRead::Outcome::Read)
+        if (const QByteArray line = lineOfSlashKey(read.bytes); !line.isEmpty())
+            keptLines.append(line);
+    values.removeIf([](const auto& v) { return v.first.count(u'/') == v.first.size(); });
     for (const Entry& e : entries) {
         const auto same =
             std::find_if(values.begin(), values.end(), [&e](const auto& v) { return v.first == e.key; });
-        if (same != values.end())
-            same->second = e.text;
-        else
-            values.append({e.key, e.text});
+        if (!e.text) {
+            if (same != values.end())
+                values.erase(same);
+        } else if (same != values.end()) {
+            same->second = *e.text;
+        } else {
+            values.append({e.key, *e.text});
+        }
     }
-    const QString why = replaceFile(file_, settingsFileText(values));
+    const QString why = replaceFile(file_, settingsFileText(values, keptLines));
     if (!why.isEmpty()) {
         fail(reasonNotStored(folder, why));
         return;
@@ -380,7 +461,7 @@ void SettingsStore::close()
 
 QString SettingsStore::location() const
 {
-    return stateOf(file_) == FileState::Usable ? openSettings().fileName() : file_;
+    return kStoreIsAFile ? file_ : openSettings(file_).fileName();
 }
 
 } // namespace quibbler

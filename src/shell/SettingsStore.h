@@ -9,11 +9,14 @@
 // so no setting is lost however the program ends.
 
 #include "base/Settings.h"
+#include "shell/OwnFiles.h"
 
+#include <QSettings>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -50,7 +53,8 @@ public:
     // Stores them all with one rewrite of the store's file.
     void writeIntegers(std::span<const NamedInteger> values) override;
 
-    // True when the integer read (fallback 1 for true, 0 for false) is not 0.
+    // "true" or "false" in any letter case (as Qt writes a Boolean), else true when the
+    // integer read (fallback 1 for true, 0 for false) is not 0.
     bool readBool(std::string_view name, bool fallback) override;
     // Stores "1" or "0"; status() tells whether it was stored.
     void writeBool(std::string_view name, bool value) override;
@@ -59,6 +63,10 @@ public:
     // copy of the program (on another machine sharing this folder, say) may have
     // written since this one read it.
     void writeHighScore(std::string_view name, std::int32_t value) override;
+
+    // Removes the value, so that it reads as its default; status() tells whether the
+    // file could be written.
+    void remove(std::string_view name);
 
     // Told of every write that could not be stored, with the reason in words for the
     // user ("the disk is full").
@@ -79,18 +87,45 @@ public:
     QString location() const;
 
 private:
-    // A text to store under a name; with a floor, only when the stored value is no
-    // integer or one below the floor.
+    enum class FileState : std::uint8_t {
+        Usable,    // missing, or a file Qt may read
+        NotAFile,  // a folder, a pipe or a device: opening a pipe would block for ever
+        Foreign,   // no file of this program's (too large, plain text, or Qt would stream
+                   // a value out of it that is not a number): never handed to Qt
+    };
+    struct Verdict {
+        FileIdentity identity;
+        FileState state;
+    };
+    // Only a regular file is read or replaced, and only one Qt's reader can take
+    // safely. The file is looked at every time; it is read again only when it is
+    // another version than the one last judged.
+    FileState fileState();
+    // Qt's view of the version of the file the latest look saw.
+    QSettings& view();
+
+    // A text to store under a name (none: the value is removed); with a floor, only
+    // when the stored value is no high score or one below the floor.
     struct Entry {
         QString key;
-        QString text;
+        std::optional<QString> text;
         std::optional<std::int32_t> floor;
     };
+    // The stored value's text; none when it is missing or the file cannot be read.
+    std::optional<QString> readText(std::string_view name);
     void writeText(std::string_view name, const QString& text, std::optional<std::int32_t> floor = std::nullopt);
     void writeTexts(std::vector<Entry> entries);
     void fail(const QString& reason);
 
     QString file_;  // the store's file, where the store is a file
+    QByteArray encodedFile_;  // its name in the system's encoding
+    // The version of the file last judged, and the verdict.
+    std::optional<Verdict> verdict_;
+    // The version of the file seen by the latest look (none: no regular file, or the
+    // registry), and Qt's view of the version read last.
+    std::optional<FileIdentity> seen_;
+    std::optional<FileIdentity> viewOf_;
+    std::unique_ptr<QSettings> view_;
     bool open_ = true;
     bool writesHeld_ = false;
     SettingsStatus status_ = SettingsStatus::Ok;

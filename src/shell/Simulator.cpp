@@ -62,8 +62,8 @@ void Simulator::loadStoredChoices()
 {
     DeviceState& s = state();
     bindings_ = readKeyBindings(store_);
-    s.HiScoreA = store_.readInteger(setting::kHiScore1, s.HiScoreA);
-    s.HiScoreB = store_.readInteger(setting::kHiScore2, s.HiScoreB);
+    s.HiScoreA = store_.readInRange(setting::kHiScore1, s.HiScoreA, 0, setting::kHighScoreMax);
+    s.HiScoreB = store_.readInRange(setting::kHiScore2, s.HiScoreB, 0, setting::kHighScoreMax);
     s.TimeLeftRightLatch = s.GameALatch = s.GameBLatch = s.HeroControl = false;
     random_.seedFromClock();
 }

@@ -1,5 +1,7 @@
 #include "shell/SingleInstance.h"
 
+#include "shell/OwnFiles.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -9,6 +11,7 @@
 #if defined(Q_OS_UNIX)
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #else
 #include <QLockFile>
@@ -18,10 +21,53 @@ namespace quibbler {
 
 namespace {
 
+// Named after the file the settings location leads to, so that two names of one file
+// (a linked folder, a linked file) give one lock.
 QString baseName(const QString& settingsLocation)
 {
-    const QByteArray hash = QCryptographicHash::hash(settingsLocation.toUtf8(), QCryptographicHash::Sha1);
+    const QByteArray hash =
+        QCryptographicHash::hash(resolvedPath(settingsLocation).toUtf8(), QCryptographicHash::Sha1);
     return QStringLiteral("quibbler-sim-") + QString::fromLatin1(hash.toHex().left(16));
+}
+
+#if defined(Q_OS_UNIX)
+// Opens one of the copy's own files in the runtime folder: never through a link, never
+// waiting (a pipe there would hold the open for good), and only a regular file; what
+// else lies in its place is removed once and the file made anew. -1 when it cannot be.
+int openOwnFile(const QString& path, int access)
+{
+    const QByteArray name = QFile::encodeName(path);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd =
+            ::open(name.constData(), access | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
+        struct stat st {};
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+            return fd;
+        if (fd >= 0)
+            ::close(fd);
+        if (entryKind(path) == EntryKind::Missing)
+            return -1;  // nothing in the way: the open failed for another reason
+        if (::unlink(name.constData()) != 0 && ::rmdir(name.constData()) != 0)
+            return -1;
+    }
+    return -1;
+}
+#endif
+
+// Touches the front file a running copy watches; false when it cannot be written.
+bool ringBell(const QString& front)
+{
+#if defined(Q_OS_UNIX)
+    const int fd = openOwnFile(front, O_WRONLY | O_TRUNC);
+    if (fd < 0)
+        return false;
+    const bool rung = ::write(fd, "front\n", 6) == 6;
+    ::close(fd);
+    return rung;
+#else
+    QFile bell(front);
+    return bell.open(QIODevice::WriteOnly | QIODevice::Truncate) && bell.write("front\n") == 6;
+#endif
 }
 
 } // namespace
@@ -36,7 +82,7 @@ public:
 
     explicit RunningLock(const QString& path)
 #if defined(Q_OS_UNIX)
-        : fd_(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+        : fd_(openOwnFile(path, O_RDWR))
     {
         struct flock whole {};
         whole.l_type = F_WRLCK;
@@ -91,9 +137,7 @@ SingleInstance::SingleInstance(const QString& settingsLocation)
     case RunningLock::Outcome::Taken:
         break;
     case RunningLock::Outcome::HeldElsewhere: {
-        QFile bell(front_);
-        if (bell.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            bell.write("front\n");
+        if (ringBell(front_)) {
             running_.reset();
             handedOver_ = true;
             return;
@@ -121,9 +165,14 @@ SingleInstance::~SingleInstance()
 
 void SingleInstance::watchFront()
 {
-    if (!QFile::exists(front_)) {
+    if (entryKind(front_) != EntryKind::File) {
+#if defined(Q_OS_UNIX)
+        if (const int fd = openOwnFile(front_, O_WRONLY); fd >= 0)
+            ::close(fd);
+#else
         QFile bell(front_);
         bell.open(QIODevice::WriteOnly);
+#endif
     }
     if (!watcher_.files().contains(front_))
         watcher_.addPath(front_);

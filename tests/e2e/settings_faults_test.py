@@ -12,7 +12,9 @@ The disk rows need tmpfs mounts, and the read-only rows read-only mounts when ru
 root (whom file modes do not stop): without root they are skipped, saying so."""
 
 import concurrent.futures
+import hashlib
 import os
+import signal
 import subprocess
 import sys
 import tempfile
@@ -377,6 +379,85 @@ class SettingsFaults(desktop.InstalledCase):
                 other.wait()
             manager.close()
             row.close()
+
+    # -- special files where the program keeps its own -------------------------------------
+
+    def test_special_files_in_its_own_places_never_hold_it_up(self):
+        """A pipe where the program keeps a file of its own (the settings file's lock, the
+        company's file beside the settings folder, the one-copy lock and front file in the
+        runtime folder), or the settings folder reached through a link: it starts, a
+        settings change comes back (with the note where it cannot be stored), a second
+        start hands over and ends, and SIGTERM ends it."""
+        def one_copy_files(row):
+            name = "quibbler-sim-" + hashlib.sha1(os.path.realpath(row.file).encode()).hexdigest()[:16]
+            return os.path.join(row.runtime, name + ".lock"), os.path.join(row.runtime, name + ".front")
+
+        def pipe_at(path):
+            """A pipe put in the path's place at once, as another program might."""
+            spare = path + ".pipe"
+            os.mkfifo(spare)
+            os.replace(spare, path)
+
+        def ended_by_sigterm(program):
+            if program.process.poll() is not None:
+                return f"ended before SIGTERM, status {program.process.poll()}"
+            os.kill(program.process.pid, signal.SIGTERM)
+            status = program.wait(10)
+            return None if status == 128 + signal.SIGTERM else f"SIGTERM: status {status}"
+
+        def second_start_hands_over(row, first, times, config_home=None):
+            for _ in range(times):
+                second = desktop.Program(row.display, self.app, config_home=config_home or row.home,
+                                         env={"XDG_RUNTIME_DIR": row.runtime})
+                row.programs.append(second)
+                if second.wait(10) != 0:
+                    return f"a second start did not hand over and end: status {second.process.poll()}"
+            return None if first.process.poll() is None else "the running copy ended"
+
+        def special_row(row, place):
+            row.runtime = tempfile.mkdtemp(dir=row.home, prefix="runtime-")
+            write_file(row.file, stored_bytes(STORED))
+            lock, front = one_copy_files(row)
+            if place == "settings lock":
+                pipe_at(row.file + ".lock")
+            elif place == "company file":
+                pipe_at(os.path.join(row.home, "Tamrick.conf"))
+            elif place == "one-copy lock":
+                pipe_at(lock)
+            elif place == "front file":
+                pipe_at(front)
+            program = row.start({"XDG_RUNTIME_DIR": row.runtime})
+            window = row.main_window(program)
+            if window is None:
+                return f"no main window; status {program.process.poll()}"
+            if place == "front file while it runs":
+                time.sleep(0.3)
+                pipe_at(front)
+            if place == "settings lock":
+                row.key(window, "F12")
+                # SIGTERM is sent whatever came of the change, to a program that may hang.
+                problems = [] if row.note_shown(timeout=10) else ["no note after a change that cannot be stored"]
+                with open(row.file, "rb") as f:
+                    if f.read() != stored_bytes(STORED):
+                        problems.append("the file changed")
+                ended = ended_by_sigterm(program)
+                return "; ".join(problems + [ended] if ended else problems) or None
+            elif place == "linked settings folder":
+                other = tempfile.mkdtemp(dir=row.home, prefix="linked-")
+                os.symlink(row.folder, store_folder(other))
+                failed = second_start_hands_over(row, program, 1, config_home=other)
+                if failed:
+                    return failed
+            else:
+                failed = second_start_hands_over(row, program, 2)
+                if failed:
+                    return failed
+            return ended_by_sigterm(program)
+
+        self.rows([(place, place) for place in ("settings lock", "company file", "one-copy lock", "front file",
+                                                "front file while it runs", "linked settings folder")],
+                  special_row)
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

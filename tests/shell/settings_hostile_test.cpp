@@ -3,6 +3,7 @@
 // Each comes to a clear outcome at start-up: the default, what the file still holds,
 // or a display that shows nothing; never a crash or a wait.
 
+#include "base/SettingNames.h"
 #include "keys/ButtonHints.h"
 #include "keys/KeyBindings.h"
 #include "keys/KeyChoiceTable.h"
@@ -15,6 +16,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <array>
 #include <chrono>
@@ -172,7 +177,7 @@ TEST_P(StoredHiScore, IsReadAsStoredAndShownOnlyWhenItCanBe)
     sandbox.writeByHand(QByteArray("[General]\nHiScore1=") + c.stored + "\n");
     SettingsStore store;
     test::DeviceRig rig;
-    rig.s().HiScoreA = store.readInteger("HiScore1", 0);  // as the main window's creation does
+    rig.s().HiScoreA = store.readInRange("HiScore1", 0, 0, setting::kHighScoreMax);  // as start-up reads it
     EXPECT_EQ(rig.s().HiScoreA, c.read);
 
     rig.switchOn();
@@ -184,9 +189,13 @@ TEST_P(StoredHiScore, IsReadAsStoredAndShownOnlyWhenItCanBe)
 
 INSTANTIATE_TEST_SUITE_P(
     Values, StoredHiScore,
-    ::testing::Values(HiScoreCase{"-5", -5, "    "},  // a negative score has no digits to show
-                      HiScoreCase{"-2147483648", INT32_MIN, "    "},
-                      HiScoreCase{"2147483647", INT32_MAX, "3647"},  // the display holds four digits
+    ::testing::Values(HiScoreCase{"-5", 0, "   0"},  // no game makes it: no high score
+                      HiScoreCase{"-500", 0, "   0"},
+                      HiScoreCase{"-2147483648", 0, "   0"},
+                      HiScoreCase{"2147483647", 0, "   0"},  // the display holds four digits
+                      HiScoreCase{"10000", 0, "   0"},
+                      HiScoreCase{"9999", 9999, "9999"},
+                      HiScoreCase{"0", 0, "   0"},
                       HiScoreCase{"junk", 0, "   0"},
                       HiScoreCase{"-", 0, "   0"}));
 
@@ -400,6 +409,188 @@ TEST_F(HostileSettings, PipeInPlaceOfTheFileReadsDefaultsWithoutWaiting)
     EXPECT_EQ(values, TenValues{});
     EXPECT_EQ(choices, kDefaultKeys);
     EXPECT_EQ(status, SettingsStatus::NotStored);  // nothing can be stored in a pipe's place
+}
+
+// ---- Files that are no settings file -----------------------------------------------
+
+struct NotOursCase {
+    const char* name;
+    QByteArray content;  // of the file, or of what the link leads to
+    bool link;           // the store's name is a link to a file elsewhere
+    bool ours;           // read as settings (else set aside at the first write)
+};
+
+void PrintTo(const NotOursCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class NotASettingsFile : public HostileSettings, public ::testing::WithParamInterface<NotOursCase> {};
+
+TEST_P(NotASettingsFile, IsSetAsideBeforeTheFirstWriteAndALinksTargetIsLeftAlone)
+{
+    const NotOursCase& c = GetParam();
+    const QString elsewhere = sandbox.folder() + QStringLiteral("/../my-notes.txt");
+    if (c.link) {
+        ASSERT_TRUE(QDir().mkpath(sandbox.folder()));
+        QFile target(elsewhere);
+        ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+        target.write(c.content);
+        target.close();
+        ASSERT_TRUE(QFile::link(elsewhere, sandbox.file()));
+    } else {
+        sandbox.writeByHand(c.content);
+    }
+    SettingsStore store;
+    EXPECT_EQ(store.readInteger("HiScore1", 0), c.ours ? 40 : 0);
+    store.writeInteger("Key1", 11);
+    ASSERT_EQ(store.status(), SettingsStatus::Ok);
+
+    const QString aside = sandbox.file() + QStringLiteral(".damaged");
+    const QFileInfo asideInfo(aside);
+    EXPECT_EQ(asideInfo.exists() || asideInfo.isSymLink(), !c.ours);
+    if (!c.ours) {
+        EXPECT_EQ(asideInfo.isSymLink(), c.link) << "a link is set aside as the link";
+        QFile kept(aside);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), c.content);
+    }
+    if (c.link) {
+        QFile target(elsewhere);
+        ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+        // A link to a settings file is written through; any other target stays as it was.
+        EXPECT_EQ(target.readAll().contains("Key1=11"), c.ours);
+        EXPECT_EQ(QFileInfo(sandbox.file()).isSymLink(), c.ours);
+    }
+    SettingsStore later;
+    EXPECT_EQ(later.readInteger("Key1", 0), 11);
+    EXPECT_EQ(later.readInteger("HiScore1", 0), c.ours ? 40 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NotASettingsFile,
+    ::testing::Values(
+        NotOursCase{"PlainText", "Dear diary,\nbought milk, eggs.\nHigh score: 40\n", false, false},
+        NotOursCase{"LinkToPlainText", "Dear diary,\nbought milk, eggs.\n", true, false},
+        NotOursCase{"OneLineWithoutAnEqualsSign", "[General]\nHiScore9=40\nnotes\n", false, false},
+        NotOursCase{"LinkToSettings", "[General]\nHiScore1=40\n", true, true},
+        // A line typed by hand beside the program's own values does not make it foreign.
+        NotOursCase{"OwnValuesAndANote", "remember: high score\n[General]\nHiScore1=40\n", false, true},
+        NotOursCase{"OtherProgramsSettings", "[Window]\nwidth=300\n[General]\nHiScore1=40\n", false, true}),
+    [](const ::testing::TestParamInfo<NotOursCase>& info) { return std::string(info.param.name); });
+
+// ---- Special files in the place of the store's files --------------------------------
+
+enum class Place { Store, LinkedStore, StoreLock, CompanyFile };
+enum class Kind { Pipe, Folder };
+
+struct SpecialCase {
+    const char* name;
+    Place place;
+    Kind kind;
+    bool readable;        // the values in the file still read
+    bool stored;          // a write is stored
+    const char* reason;   // in the note when it is not
+};
+
+void PrintTo(const SpecialCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SpecialFile : public HostileSettings, public ::testing::WithParamInterface<SpecialCase> {};
+
+TEST_P(SpecialFile, NeitherReadNorWriteWaitsAndTheNoteSaysWhy)
+{
+    const SpecialCase& c = GetParam();
+    sandbox.writeByHand("[General]\nHiScore1=40\n");
+    QString special;
+    switch (c.place) {
+    case Place::Store:
+        special = sandbox.file();
+        ASSERT_TRUE(QFile::remove(special));
+        break;
+    case Place::LinkedStore:
+        special = sandbox.folder() + QStringLiteral("/elsewhere");
+        ASSERT_TRUE(QFile::remove(sandbox.file()));
+        ASSERT_TRUE(QFile::link(special, sandbox.file()));
+        break;
+    case Place::StoreLock: special = sandbox.file() + QStringLiteral(".lock"); break;
+    case Place::CompanyFile: special = sandbox.folder() + QStringLiteral(".conf"); break;  // Qt's "Tamrick.conf"
+    }
+    const QByteArray path = QFile::encodeName(special);
+    if (c.kind == Kind::Pipe)
+        ASSERT_EQ(::mkfifo(path.constData(), 0600), 0);
+    else
+        ASSERT_TRUE(QDir().mkpath(special));
+
+    auto run = std::async(std::launch::async, [] {
+        SettingsStore store;
+        QString reason;
+        store.setFailureListener([&reason](const QString& why) { reason = why; });
+        const std::int32_t read = store.readInteger("HiScore1", 0);
+        store.writeInteger("Key1", 11);
+        return std::tuple{read, store.status(), reason};
+    });
+    const bool finished = run.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    // Whoever waits on the pipe is let go (a reader by a writer, a writer by a reader),
+    // so the test ends whatever the store does.
+    while (run.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready && c.kind == Kind::Pipe) {
+        for (const int mode : {O_WRONLY, O_RDONLY})
+            if (const int fd = ::open(path.constData(), mode | O_NONBLOCK); fd >= 0)
+                ::close(fd);
+    }
+    ASSERT_TRUE(finished) << "the store waited on " << special.toStdString();
+    const auto [read, status, reason] = run.get();
+    EXPECT_EQ(read, c.readable ? 40 : 0);
+    EXPECT_EQ(status, c.stored ? SettingsStatus::Ok : SettingsStatus::NotStored);
+    EXPECT_TRUE(reason.contains(QLatin1StringView(c.reason))) << reason.toStdString();
+    EXPECT_EQ(SettingsStore().readInteger("Key1", 0), c.stored ? 11 : 0);
+    struct stat st {};
+    ASSERT_EQ(::lstat(path.constData(), &st), 0) << "what was there stays";
+    EXPECT_EQ(S_ISFIFO(st.st_mode), c.kind == Kind::Pipe);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, SpecialFile,
+    ::testing::Values(
+        SpecialCase{"PipeAsTheStore", Place::Store, Kind::Pipe, false, false, "not a regular file"},
+        SpecialCase{"FolderAsTheStore", Place::Store, Kind::Folder, false, false, "not a regular file"},
+        SpecialCase{"LinkToAPipeAsTheStore", Place::LinkedStore, Kind::Pipe, false, false, "not a regular file"},
+        SpecialCase{"PipeAsTheLock", Place::StoreLock, Kind::Pipe, true, false, "Larkspur50.conf.lock"},
+        SpecialCase{"FolderAsTheLock", Place::StoreLock, Kind::Folder, true, false, "a folder or a pipe"},
+        // The company's file beside the program's folder is none of the store's.
+        SpecialCase{"PipeAsTheCompanyFile", Place::CompanyFile, Kind::Pipe, true, true, ""},
+        SpecialCase{"FolderAsTheCompanyFile", Place::CompanyFile, Kind::Folder, true, true, ""}),
+    [](const ::testing::TestParamInfo<SpecialCase>& info) { return std::string(info.param.name); });
+
+// Copies that reach one settings file by two names (a link in the place of the file)
+// take one lock: a write through the link waits for the lock held on the file itself.
+TEST_F(HostileSettings, AWriteThroughALinkTakesTheLockOfTheFileItLeadsTo)
+{
+    sandbox.writeByHand("[General]\nHiScore1=40\n");
+    QTemporaryDir otherHome;
+    ASSERT_TRUE(QDir().mkpath(otherHome.filePath(QStringLiteral("Tamrick"))));
+    ASSERT_TRUE(QFile::link(sandbox.file(), otherHome.filePath(QStringLiteral("Tamrick/Larkspur50.conf"))));
+    QLockFile held(sandbox.file() + QStringLiteral(".lock"));
+    ASSERT_TRUE(held.tryLock(0));
+
+    const QByteArray home = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", otherHome.path().toUtf8());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, otherHome.path());
+    SettingsStore throughLink;
+    QString reason;
+    throughLink.setFailureListener([&reason](const QString& why) { reason = why; });
+    EXPECT_EQ(throughLink.readInteger("HiScore1", 0), 40);
+    throughLink.writeInteger("HiScore1", 50);
+    qputenv("XDG_CONFIG_HOME", home);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromUtf8(home));
+    EXPECT_EQ(throughLink.status(), SettingsStatus::NotStored);
+    EXPECT_EQ(reason, QStringLiteral("another program kept the settings file locked"));
+    held.unlock();
+    throughLink.writeInteger("HiScore1", 50);
+    EXPECT_EQ(throughLink.status(), SettingsStatus::Ok);
+    EXPECT_EQ(sandbox.content(), "[General]\nHiScore1=50\n");
 }
 
 // A program killed while it took the store's lock leaves the lock file empty; the next

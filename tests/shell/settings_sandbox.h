@@ -16,7 +16,16 @@ namespace quibbler::test {
 
 class SettingsSandbox {
 public:
-    SettingsSandbox() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path()); }
+    // The store finds its file in the user's configuration folder, which the sandbox
+    // names for its own life.
+    SettingsSandbox() : before_(qgetenv("XDG_CONFIG_HOME"))
+    {
+        qputenv("XDG_CONFIG_HOME", dir_.path().toUtf8());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+    }
+    ~SettingsSandbox() { qputenv("XDG_CONFIG_HOME", before_); }
+    SettingsSandbox(const SettingsSandbox&) = delete;
+    SettingsSandbox& operator=(const SettingsSandbox&) = delete;
 
     QString folder() const { return dir_.path() + QStringLiteral("/Tamrick"); }
     QString file() const { return folder() + QStringLiteral("/Larkspur50.conf"); }
@@ -26,7 +35,9 @@ public:
     {
         QDir().mkpath(folder());
         QFile out(file());
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(content) != content.size())
+        // Flushed before the time is set: the close would set it again otherwise.
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(content) != content.size() ||
+            !out.flush())
             throw std::runtime_error("cannot write the settings file");
         out.setFileTime(QDateTime::fromSecsSinceEpoch(1'000'000'000 + ++edits_),
                         QFileDevice::FileModificationTime);
@@ -39,6 +50,7 @@ public:
     }
 
 private:
+    QByteArray before_;
     QTemporaryDir dir_;
     int edits_ = 0;
 };

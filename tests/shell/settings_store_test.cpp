@@ -82,7 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x27)", 39, true, true}, // a number, not text
         ReadCase{"@ByteArray(12)", 12, true, true},
         ReadCase{"1, 2", 7, true, false},           // a list
-        ReadCase{"@Invalid()", 7, true, false}));
+        ReadCase{"@Invalid()", 7, true, false},
+        // The words Qt itself writes for a Boolean, in any letter case; no integer.
+        ReadCase{"true", 7, true, true},
+        ReadCase{"false", 7, false, false},
+        ReadCase{"TRUE", 7, true, true},
+        ReadCase{"False", 7, false, false},
+        ReadCase{"\"false \"", 7, true, false}));  // nothing may follow the word
 
 struct WriteCase {
     enum { Integer, Boolean } kind;
@@ -245,7 +251,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "Unicode=\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb2", R"(At=@@not a form)",
                       R"(List=1, 2, three)", R"(Mixed=@ByteArray(x), plain)", R"(Empty=)", R"(Nothing=@Invalid())", R"(Bytes=@ByteArray(a\0b))",
                       R"(Number=@Variant(\0\0\0\x2\0\0\0\x27))", R"(Shape=@Rect(1 2 3 4))",
-                      R"(Area=@Size(5 6))", R"(Spot=@Point(-7 8))", R"(Odd%20key%U00e9=1)", R"(a\b=nested)"));
+                      R"(Area=@Size(5 6))", R"(Spot=@Point(-7 8))", R"(Odd%20key%U00e9=1)", R"(a\b=nested)",
+                      // Keys Qt's reader takes for the key "/" (which no name can ask for).
+                      R"(/=slash)", R"(\=escaped slash)", R"(//=1, 2)"));
 
 TEST_F(SettingsStoreTest, HighScoreNeverGoesBelowWhatTheStoreHolds)
 {
@@ -267,6 +275,23 @@ TEST_F(SettingsStoreTest, HighScoreNeverGoesBelowWhatTheStoreHolds)
     sandbox.writeByHand("[General]\nHiScore2=lots\n");
     store.writeHighScore("HiScore2", 10);
     EXPECT_EQ(SettingsStore().readInteger("HiScore2", -1), 10);
+}
+
+// A stored number that no game can make (the face shows four digits) is no high score:
+// the next game's end replaces it, and one the face can show stays.
+TEST_F(SettingsStoreTest, HighScoreOutsideWhatTheFaceShowsIsReplaced)
+{
+    const struct {
+        const char* stored;
+        const char* after;  // once a game ended with 50
+    } cases[] = {{"2147483647", "50"}, {"10000", "50"}, {"-500", "50"}, {"-1", "50"}, {"9999", "9999"},
+                 {"50", "50"}, {"49", "50"}};
+    for (const auto& c : cases) {
+        sandbox.writeByHand(QByteArray("[General]\nHiScore1=") + c.stored + "\n");
+        store.writeHighScore("HiScore1", 50);
+        EXPECT_EQ(store.status(), SettingsStatus::Ok);
+        EXPECT_EQ(sandbox.content(), QByteArray("[General]\nHiScore1=") + c.after + "\n") << c.stored;
+    }
 }
 
 // A write cut short, as on a full disk: the process may write only so many bytes to

@@ -75,6 +75,33 @@ TEST(MainWindow, StartsDarkWithTheStoredPresentationAndWritesTheKeyChoices)
     EXPECT_TRUE(f.stored("FullscreenMode").isEmpty()) << "written only when switched";
 }
 
+// Values edited by hand, as start-up reads them: a high score only where the face's
+// four digits can show it (else none, 0), and Booleans also in the words Qt writes.
+TEST(MainWindow, HandEditedValuesReadIntoTheirRange)
+{
+    const struct {
+        const char* stored;
+        int hiScoreA;
+        int hiScoreB;
+        bool fullscreen;
+    } cases[] = {
+        {"HiScore1=-500\nHiScore2=2147483647\n", 0, 0, true},
+        {"HiScore1=9999\nHiScore2=10000\n", 9999, 0, true},
+        {"HiScore1=-2147483648\nHiScore2=$10\n", 0, 16, true},
+        {"HiScore1=120\nFullscreenMode=false\n", 120, 0, false},
+        {"FullscreenMode=False\n", 0, 0, false},
+        {"FullscreenMode=TRUE\n", 0, 0, true},
+        {"FullscreenMode=0\n", 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        ShellFixture f(QByteArray("[General]\n") + c.stored);
+        f.create();
+        EXPECT_EQ(f.state().HiScoreA, c.hiScoreA) << c.stored;
+        EXPECT_EQ(f.state().HiScoreB, c.hiScoreB) << c.stored;
+        EXPECT_EQ(f.state().IsFullscreen, c.fullscreen) << c.stored;
+    }
+}
+
 // The backdrop is decoded while the other windows are made; however the window comes
 // on the screen, it is there by its first painting.
 TEST(MainWindow, FullscreenBackdropIsThereWhenTheWindowShows)

@@ -195,7 +195,7 @@ TEST(Zoom, StoredValueAndItsKeys)
     sendKey(w, QEvent::KeyPress, Qt::Key_0, Qt::ControlModifier, "0");
     sendKey(w, QEvent::KeyRelease, Qt::Key_0, Qt::ControlModifier, "0");
     EXPECT_EQ(w.zoom(), 100);
-    EXPECT_EQ(f.stored("Zoom"), QLatin1String("100"));
+    EXPECT_TRUE(f.stored("Zoom").isNull()) << "no value for 100 %";
     EXPECT_EQ(f.state().DeviceMode, mode::kPlayA) << "Ctrl+0 zooms and works Game A, bound to 0, as well";
 
     auto wheel = [&](QPoint at, int delta, Qt::KeyboardModifiers modifiers) {
@@ -213,7 +213,7 @@ TEST(Zoom, StoredValueAndItsKeys)
     EXPECT_EQ(w.zoom(), 150) << "the wheel alone does not zoom";
     wheel({50, 100}, -240, Qt::ControlModifier);
     EXPECT_EQ(w.zoom(), 100);
-    EXPECT_EQ(f.stored("Zoom"), QLatin1String("100"));
+    EXPECT_TRUE(f.stored("Zoom").isNull()) << "no value for 100 %";
 }
 
 // With 0 bound to Game A: the key reaches the device, press and release, whatever Ctrl
