@@ -80,7 +80,7 @@ FileRead readRegularFile(const QString& path, qint64 maxBytes)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT)
-            return {FileRead::Outcome::Missing, {}};
+            return {FileRead::Outcome::Missing, {}, {}};
         return {errno == ENXIO || errno == EISDIR ? FileRead::Outcome::NotAFile : FileRead::Outcome::Unreadable, {}};
     }
     struct Closer {
@@ -89,9 +89,9 @@ FileRead readRegularFile(const QString& path, qint64 maxBytes)
     } closer{fd};
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        return {FileRead::Outcome::Unreadable, {}};
+        return {FileRead::Outcome::Unreadable, {}, {}};
     if (!S_ISREG(st.st_mode))
-        return {FileRead::Outcome::NotAFile, {}};
+        return {FileRead::Outcome::NotAFile, {}, {}};
     if (st.st_size > maxBytes)
         return {FileRead::Outcome::TooLarge, {}, identityOf(st)};
     QByteArray bytes;
@@ -101,7 +101,7 @@ FileRead readRegularFile(const QString& path, qint64 maxBytes)
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return {FileRead::Outcome::Unreadable, {}};
+            return {FileRead::Outcome::Unreadable, {}, {}};
         if (got == 0)
             break;
         bytes.append(buffer, got);
@@ -112,15 +112,15 @@ FileRead readRegularFile(const QString& path, qint64 maxBytes)
 #else
     const QFileInfo info(path);
     if (!info.exists())
-        return {FileRead::Outcome::Missing, {}};
+        return {FileRead::Outcome::Missing, {}, {}};
     if (!info.isFile())
-        return {FileRead::Outcome::NotAFile, {}};
+        return {FileRead::Outcome::NotAFile, {}, {}};
     const FileIdentity identity = regularFileIdentity(path).value_or(FileIdentity{});
     if (info.size() > maxBytes)
         return {FileRead::Outcome::TooLarge, {}, identity};
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
-        return {FileRead::Outcome::Unreadable, {}};
+        return {FileRead::Outcome::Unreadable, {}, {}};
     return {FileRead::Outcome::Read, in.readAll(), identity};
 #endif
 }

@@ -275,10 +275,10 @@ TEST(Zoom, StepsGoFromTheZoomShown)
         int key;     // with Ctrl; 0: a notch of the wheel
         int notch;   // +1 up, -1 down
         int zoom;
-        const char* stored;
+        const char* stored;  // nullptr: no value, as at 100 %
     } cases[] = {
-        {"Ctrl+Minus", Qt::Key_Minus, 0, 100, "100"},
-        {"wheel down", 0, -1, 100, "100"},
+        {"Ctrl+Minus", Qt::Key_Minus, 0, 100, nullptr},
+        {"wheel down", 0, -1, 100, nullptr},
         {"Ctrl+Plus, refused", Qt::Key_Plus, 0, 125, "150"},
         {"wheel up, refused", 0, +1, 125, "150"},
     };
@@ -298,7 +298,10 @@ TEST(Zoom, StepsGoFromTheZoomShown)
             QApplication::sendEvent(&w, &event);
         }
         EXPECT_EQ(w.zoom(), c.zoom);
-        EXPECT_EQ(f.stored("Zoom"), QLatin1String(c.stored));
+        if (c.stored)
+            EXPECT_EQ(f.stored("Zoom"), QLatin1String(c.stored));
+        else
+            EXPECT_TRUE(f.stored("Zoom").isNull());
     }
 }
 
