@@ -46,7 +46,7 @@ FileIdentity identityOf(const struct stat& st)
             st.st_mtim.tv_sec * kNs + st.st_mtim.tv_nsec, st.st_ctim.tv_sec * kNs + st.st_ctim.tv_nsec};
 }
 
-} // namespace
+}  // namespace
 #endif
 
 std::optional<FileIdentity> regularFileIdentity(const QByteArray& encodedPath)
@@ -81,7 +81,8 @@ FileRead readRegularFile(const QString& path, qint64 maxBytes)
     if (fd < 0) {
         if (errno == ENOENT)
             return {FileRead::Outcome::Missing, {}, {}};
-        return {errno == ENXIO || errno == EISDIR ? FileRead::Outcome::NotAFile : FileRead::Outcome::Unreadable, {}};
+        return {
+            errno == ENXIO || errno == EISDIR ? FileRead::Outcome::NotAFile : FileRead::Outcome::Unreadable, {}, {}};
     }
     struct Closer {
         int fd;
@@ -135,4 +136,4 @@ QString resolvedPath(const QString& path)
     return folder.isEmpty() ? info.absoluteFilePath() : QDir(folder).filePath(info.fileName());
 }
 
-} // namespace quibbler
+}  // namespace quibbler
