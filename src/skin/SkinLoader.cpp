@@ -6,6 +6,7 @@
 #include "skin/SkinValues.h"
 
 #include <QHash>
+#include <QRect>
 
 #include <algorithm>
 #include <atomic>
@@ -138,8 +139,17 @@ void loadFullscreen(LoadContext& c, const QSize& screen)
 
     const QString offsetX = c.ini.readString(kFullscreen, u"GameOffsetX", QStringLiteral("Center"));
     const QString offsetY = c.ini.readString(kFullscreen, u"GameOffsetY", QStringLiteral("Center"));
-    c.window.gameOffset = QPoint(gameOffsetX(offsetX, screen.width(), c.window.clientWidth), gameOffsetY(offsetY));
+    c.window.gameOffset = gameOffsetWithinLimits(
+        QPoint(gameOffsetX(offsetX, screen.width(), c.window.clientWidth), gameOffsetY(offsetY)));
     c.window.centredX = gameOffsetX(offsetX, 0, 0) == 0;
+    // A device area wholly off the screen shows nothing but the backdrop: say why.
+    const QRect device(c.window.gameOffset, c.window.gameSize);
+    if (!device.intersects(QRect(QPoint(0, 0), screen)))
+        c.note(QStringLiteral("GameOffsetX=%1 and GameOffsetY=%2 put the device (%3 x %4 pixels) outside the "
+                              "screen (%5 x %6 pixels)")
+                   .arg(offsetX, offsetY, QString::number(c.window.gameSize.width()),
+                        QString::number(c.window.gameSize.height()), QString::number(screen.width()),
+                        QString::number(screen.height())));
 
     c.window.clientWidth = screen.width();
     c.window.clientHeight = screen.height();
@@ -288,8 +298,12 @@ SkinLoadOutcome LoadGameSkin(Panel& panel, WindowLook& window, bool isFullscreen
     LoadContext context{panel, window, ini, outcome.problems, {}, late, {}, {}};
     const QString skinDir = directoryFromText(ini.readString(kCommon, u"SkinDir", QStringLiteral("Graphics\\Skin\\")));
     decodeAhead(context, isFullscreen, skinDir);
-    window.clientHeight = clientSide(ini.readInteger(kCommon, u"GameHeight", 656));
-    window.clientWidth = clientSide(ini.readInteger(kCommon, u"GameWidth", 317));
+    const SideRead height = readWindowSide(ini, kCommon, u"GameHeight", 656);
+    const SideRead width = readWindowSide(ini, kCommon, u"GameWidth", 317);
+    context.note(width.problem);
+    context.note(height.problem);
+    window.clientHeight = height.side;
+    window.clientWidth = width.side;
     window.gameSize = QSize(window.clientWidth, window.clientHeight);
     window.unlitSegments = std::clamp(ini.readInteger(kCommon, u"UnlitSegments", 0), 0, 100);
 
