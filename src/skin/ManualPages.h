@@ -10,6 +10,8 @@
 
 namespace quibbler {
 
+class IniFile;
+
 inline constexpr int kManualPageCount = 16;
 
 struct ManualSetup {
@@ -27,6 +29,8 @@ struct ManualSetup {
 // cannot be read, which is reported as a problem. The pages themselves are decoded
 // only when shown (manualPage), which spares the memory of sixteen pictures.
 ManualSetup LoadManualPages(const QString& configPath);
+// The same from a "Config.ini" already read.
+ManualSetup LoadManualPages(const IniFile& ini);
 
 // Page n's picture (1..16): the one given, or its file decoded now; MissingPicture
 // when the file no longer gives one.

@@ -6,6 +6,7 @@
 #include "skin/SkinValues.h"
 
 #include <QHash>
+#include <QSet>
 #include <QRect>
 
 #include <algorithm>
@@ -56,6 +57,25 @@ constexpr QStringView kCommon = u"Common";
 constexpr QStringView kFullscreen = u"Fullscreen";
 constexpr QStringView kVideoMode = u"VideoMode";
 
+
+// The keys of section "Image<n>", the section of the skin's picture n, made ready once.
+struct ImageKeys {
+    IniFile::Name filename, left, top, width, height;
+};
+const ImageKeys& imageKeys(int n)
+{
+    static const std::vector<ImageKeys> keys = [] {
+        std::vector<ImageKeys> made;
+        made.reserve(kSkinPictureCount);
+        for (int i = 1; i <= kSkinPictureCount; ++i) {
+            const QString section = QStringLiteral("Image%1").arg(i);
+            made.push_back({{section, u"Filename"}, {section, u"Left"}, {section, u"Top"}, {section, u"Width"},
+                            {section, u"Height"}});
+        }
+        return made;
+    }();
+    return keys[static_cast<std::size_t>(n - 1)];
+}
 
 struct PictureFile {
     QString path;
@@ -196,8 +216,12 @@ std::vector<PictureLoad> loadPictures(const std::vector<PictureFile>& files)
             pictures[i] = f.checkOnly ? checkPicture(f.path, f.transparent) : loadPicture(f.path, f.transparent);
         }
     };
+    // A helper thread costs more to start than a few small files take to read: one
+    // helper for every kFilesPerHelper files, up to kMostThreads threads in all.
     constexpr unsigned kMostThreads = 4;
-    const unsigned helpers = std::min(kMostThreads, std::max(1U, std::thread::hardware_concurrency())) - 1;
+    constexpr std::size_t kFilesPerHelper = 16;
+    const auto wanted = static_cast<unsigned>(std::min<std::size_t>(files.size() / kFilesPerHelper, kMostThreads - 1));
+    const unsigned helpers = std::min(wanted, std::max(1U, std::thread::hardware_concurrency()) - 1);
     std::vector<std::jthread> threads;
     for (unsigned t = 0; t < helpers; ++t) {
         try {
@@ -217,9 +241,16 @@ std::vector<PictureLoad> loadPictures(const std::vector<PictureFile>& files)
 void decodeAhead(LoadContext& c, bool isFullscreen, const QString& skinDir)
 {
     std::vector<PictureFile> files;
+    QSet<QString> named;  // a file two components draw alike is read once
     const auto name = [&](Id id, const std::optional<QString>& path) {
-        if (path)
-            files.push_back({*path, info(id).transparent, c.late != nullptr && id != Id::im_backdrop_logo});
+        if (!path)
+            return;
+        const bool checkOnly = c.late != nullptr && id != Id::im_backdrop_logo;
+        const QString key = (checkOnly ? QLatin1Char('c') : QLatin1Char('d')) + LoadContext::decodedKey(*path, info(id).transparent);
+        if (named.contains(key))
+            return;
+        named.insert(key);
+        files.push_back({*path, info(id).transparent, checkOnly});
     };
     if (isFullscreen) {
         const QString backdropDir =
@@ -229,7 +260,7 @@ void decodeAhead(LoadContext& c, bool isFullscreen, const QString& skinDir)
     }
     for (int n = 1; n <= kSkinPictureCount; ++n)
         name(kSkinImageOrder[static_cast<std::size_t>(n - 1)],
-             picturePath(skinDir, c.ini.readString(QStringLiteral("Image%1").arg(n), u"Filename", QString())));
+             picturePath(skinDir, c.ini.readString(imageKeys(n).filename, QString())));
     std::vector<PictureLoad> pictures = loadPictures(files);
     for (std::size_t i = 0; i < files.size(); ++i)
         c.decoded.insert(LoadContext::decodedKey(files[i].path, files[i].transparent), std::move(pictures[i]));
@@ -239,14 +270,14 @@ void loadSkinPictures(LoadContext& c, const QString& skinDir)
 {
     for (int n = 1; n <= kSkinPictureCount; ++n) {
         const Id id = kSkinImageOrder[static_cast<std::size_t>(n - 1)];
-        const QString section = QStringLiteral("Image%1").arg(n);
+        const ImageKeys& keys = imageKeys(n);
         // An unnamed picture keeps what the component has, e.g. the previous load's.
-        if (const auto path = picturePath(skinDir, c.ini.readString(section, u"Filename", QString())))
+        if (const auto path = picturePath(skinDir, c.ini.readString(keys.filename, QString())))
             c.put(id, *path, c.load(id, *path));  // MissingPicture for a missing file
-        const int height = c.ini.readInteger(section, u"Height", 0);
-        const int left = c.ini.readInteger(section, u"Left", 0);
-        const int top = c.ini.readInteger(section, u"Top", 0);
-        const int width = c.ini.readInteger(section, u"Width", 0);
+        const int height = c.ini.readInteger(keys.height, 0);
+        const int left = c.ini.readInteger(keys.left, 0);
+        const int top = c.ini.readInteger(keys.top, 0);
+        const int width = c.ini.readInteger(keys.width, 0);
         c.panel.setBox(id, skinBox(left, top, width, height, c.window.gameOffset));
     }
 }
@@ -294,7 +325,14 @@ SkinLoadOutcome LoadGameSkin(Panel& panel, WindowLook& window, bool isFullscreen
                     .arg(source.configPath));
         break;
     }
+    outcome.problems += LoadGameSkin(panel, window, isFullscreen, ini, source.screen, late).problems;
+    return outcome;
+}
 
+SkinLoadOutcome LoadGameSkin(Panel& panel, WindowLook& window, bool isFullscreen, const IniFile& ini, QSize screen,
+                             LatePictures* late)
+{
+    SkinLoadOutcome outcome;
     LoadContext context{panel, window, ini, outcome.problems, {}, late, {}, {}};
     const QString skinDir = directoryFromText(ini.readString(kCommon, u"SkinDir", QStringLiteral("Graphics\\Skin\\")));
     decodeAhead(context, isFullscreen, skinDir);
@@ -308,12 +346,11 @@ SkinLoadOutcome LoadGameSkin(Panel& panel, WindowLook& window, bool isFullscreen
     window.unlitSegments = std::clamp(ini.readInteger(kCommon, u"UnlitSegments", 0), 0, 100);
 
     if (isFullscreen)
-        loadFullscreen(context, source.screen);
+        loadFullscreen(context, screen);
     else
         loadWindowed(context);
 
     loadSkinPictures(context, skinDir);
-    ini.close();
     if (late && !context.lateIds.empty()) {
         // The backdrop, named first, is by far the largest: it starts first.
         late->add(std::move(context.lateIds),
