@@ -175,6 +175,10 @@ void IniFile::parse()
 {
     const char* d = text_.constData();
     const auto n = static_cast<std::size_t>(text_.size());
+    // At most one entry a line: a skin's table is made its size once (a larger file
+    // grows it as it goes, so a file of empty lines takes no memory for them).
+    constexpr qsizetype kMostReserved = 4096;
+    values_.reserve(static_cast<std::size_t>(std::min(text_.count('\n') + text_.count('\r') + 1, kMostReserved)));
     auto span = [](std::size_t from, std::size_t to) {
         return Span{static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to - from)};
     };

@@ -2,6 +2,7 @@
 
 #include "skin/IniFile.h"
 #include "skin/LatePictures.h"
+#include "skin/PictureCache.h"
 #include "skin/Pictures.h"
 #include "skin/SkinValues.h"
 
@@ -242,15 +243,22 @@ void decodeAhead(LoadContext& c, bool isFullscreen, const QString& skinDir)
 {
     std::vector<PictureFile> files;
     QSet<QString> named;  // a file two components draw alike is read once
+    PictureCache& cache = PictureCache::shared();
     const auto name = [&](Id id, const std::optional<QString>& path) {
         if (!path)
             return;
+        const bool transparent = info(id).transparent;
         const bool checkOnly = c.late != nullptr && id != Id::im_backdrop_logo;
-        const QString key = (checkOnly ? QLatin1Char('c') : QLatin1Char('d')) + LoadContext::decodedKey(*path, info(id).transparent);
+        const QString key = (checkOnly ? QLatin1Char('c') : QLatin1Char('d')) + LoadContext::decodedKey(*path, transparent);
         if (named.contains(key))
             return;
         named.insert(key);
-        files.push_back({*path, info(id).transparent, checkOnly});
+        // Pictures left to decode later stay so: their problems come when they are taken.
+        if (std::optional<PictureLoad> kept = checkOnly ? std::nullopt : cache.find(*path, transparent)) {
+            c.decoded.insert(LoadContext::decodedKey(*path, transparent), std::move(*kept));
+            return;
+        }
+        files.push_back({*path, transparent, checkOnly});
     };
     if (isFullscreen) {
         const QString backdropDir =
@@ -262,8 +270,10 @@ void decodeAhead(LoadContext& c, bool isFullscreen, const QString& skinDir)
         name(kSkinImageOrder[static_cast<std::size_t>(n - 1)],
              picturePath(skinDir, c.ini.readString(imageKeys(n).filename, QString())));
     std::vector<PictureLoad> pictures = loadPictures(files);
-    for (std::size_t i = 0; i < files.size(); ++i)
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        cache.keep(files[i].path, files[i].transparent, pictures[i]);
         c.decoded.insert(LoadContext::decodedKey(files[i].path, files[i].transparent), std::move(pictures[i]));
+    }
 }
 
 void loadSkinPictures(LoadContext& c, const QString& skinDir)

@@ -150,9 +150,11 @@ TEST_F(HostileSkin, HandEditedWindowValuesAreKeptInRangeAndReported)
         EXPECT_EQ(window.gameOffset, c.offset);
         EXPECT_EQ(outcome.problems.join(u'\n').toStdString(), c.problems.join(u'\n').toStdString());
         // The window's zoom works on what the load left (the sanitizer build sees any overflow).
-        for (const int percent : kZoomSteps)
-            if (const auto zoom = zoomWindow(percent, window, c.isFullscreen, kScreen))
+        for (const int percent : kZoomSteps) {
+            if (const auto zoom = zoomWindow(percent, window, c.isFullscreen, kScreen)) {
                 EXPECT_FALSE(zoom->windowSize.isEmpty());
+            }
+        }
     }
 }
 
