@@ -1,24 +1,16 @@
 #include "skin/PictureCache.h"
 
-#include <chrono>
-#include <filesystem>
-#include <system_error>
+#include <QDateTime>
+#include <QFileInfo>
 
 namespace quibbler {
 
 std::optional<PictureCache::FileStamp> PictureCache::stampOf(const QString& path)
 {
-    const std::filesystem::path file(path.toStdU16String());
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error))
+    const QFileInfo file(path);  // one look at the file
+    if (!file.isFile())
         return std::nullopt;
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error)
-        return std::nullopt;
-    const auto modified = std::filesystem::last_write_time(file, error);
-    if (error)
-        return std::nullopt;
-    return FileStamp{size, std::chrono::duration_cast<std::chrono::nanoseconds>(modified.time_since_epoch()).count()};
+    return FileStamp{file.size(), file.lastModified().toMSecsSinceEpoch()};
 }
 
 QString PictureCache::keyOf(const QString& path, bool transparent)

@@ -3,8 +3,8 @@
 // loads the skin again, and its hundred or so segment pictures would otherwise be
 // decoded again from files that have not changed.
 //
-// A picture is kept with its file's size and modification time (to the nanosecond)
-// and given back only while the file still has both. Only small pictures are kept,
+// A picture is kept with its file's size and modification time (to the millisecond,
+// finer than the system stamps files) and given back only while the file still has both. Only small pictures are kept,
 // within a small total, so the cache never holds what a skin's panel does not: a
 // backdrop is decoded again at each load.
 
@@ -34,8 +34,8 @@ public:
 
 private:
     struct FileStamp {
-        std::uintmax_t size = 0;
-        std::int64_t modifiedNs = 0;
+        qint64 size = 0;
+        qint64 modifiedMs = 0;
         bool operator==(const FileStamp&) const = default;
     };
     struct Kept {

@@ -7,7 +7,6 @@
 #include "skin/SkinValues.h"
 
 #include <QHash>
-#include <QSet>
 #include <QRect>
 
 #include <algorithm>
@@ -242,22 +241,24 @@ std::vector<PictureLoad> loadPictures(const std::vector<PictureFile>& files)
 void decodeAhead(LoadContext& c, bool isFullscreen, const QString& skinDir)
 {
     std::vector<PictureFile> files;
-    QSet<QString> named;  // a file two components draw alike is read once
+    // A file two components draw alike is read once: whether it is only checked, by key.
+    QHash<QString, bool> named;
     PictureCache& cache = PictureCache::shared();
     const auto name = [&](Id id, const std::optional<QString>& path) {
         if (!path)
             return;
         const bool transparent = info(id).transparent;
         const bool checkOnly = c.late != nullptr && id != Id::im_backdrop_logo;
-        const QString key = (checkOnly ? QLatin1Char('c') : QLatin1Char('d')) + LoadContext::decodedKey(*path, transparent);
-        if (named.contains(key))
+        QString key = LoadContext::decodedKey(*path, transparent);
+        if (const auto listed = named.constFind(key); listed != named.constEnd() && (checkOnly || !*listed))
             return;
-        named.insert(key);
         // Pictures left to decode later stay so: their problems come when they are taken.
         if (std::optional<PictureLoad> kept = checkOnly ? std::nullopt : cache.find(*path, transparent)) {
-            c.decoded.insert(LoadContext::decodedKey(*path, transparent), std::move(*kept));
+            c.decoded.insert(key, std::move(*kept));
+            named.insert(std::move(key), false);
             return;
         }
+        named.insert(std::move(key), checkOnly);
         files.push_back({*path, transparent, checkOnly});
     };
     if (isFullscreen) {
