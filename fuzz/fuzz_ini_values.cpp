@@ -307,7 +307,8 @@ std::bitset<kSkinPictureCount + 1> imageSectionsToCheck(const QByteArray& bytes)
     const std::string_view text = utf8View(bytes);
     for (std::size_t open = text.find('['); open != std::string_view::npos; open = text.find('[', open + 1)) {
         const std::size_t close = text.find_first_of("]\r\n", open + 1);
-        std::string_view name = trimmed(text.substr(open + 1, close == std::string_view::npos ? close : close - open - 1));
+        const std::size_t length = close == std::string_view::npos ? close : close - open - 1;
+        const std::string_view name = trimmed(text.substr(open + 1, length));
         if (name.size() < 6 || folded(name.substr(0, 5)) != "image" || name[5] == '0')
             continue;
         int n = 0;
