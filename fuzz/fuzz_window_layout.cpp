@@ -3,8 +3,7 @@
 // pictures are looked for in an empty folder, so every one is missing), and the
 // window is laid out as the main window lays itself out: the zoom that fits for every
 // step asked, the window's size, the device area and the frame drawn of it, the
-// place on the screen, a drag, and the window boxes of every picture with the
-// hit-test at their corners.
+// place on the screen, a drag, the window boxes of every picture, and the hit-test.
 //
 // Header: screen width and height (two bytes each, little-endian, 0 read as 1), the
 // zoom asked (a byte, an index into the steps), and a byte whose lowest bit is the
@@ -102,8 +101,13 @@ void checkLayout(const Panel& panel, const Setting& s, const WindowZoom& zoom)
         // The window pixel where a box begins shows the box's first face pixel.
         const FaceZoom& z = zoom.layout.of(id);
         check(z.toFace(shown.topLeft()) == QPoint(box.left, box.top), "a box corner that shows another pixel");
-        const Id hit = hitTest(panel, zoom.layout, shown.topLeft());
-        check(hit == Id::None || panel.visible(hit), "a hit on a hidden component");
+    }
+    // The hit-test at the window's corners, its centre and the screen's far corner.
+    for (const QPoint at : {QPoint(0, 0), QPoint(window.width() - 1, window.height() - 1),
+                            QPoint(window.width() / 2, window.height() / 2), QPoint(s.screen.width(), s.screen.height())}) {
+        const Id hit = hitTest(panel, zoom.layout, at);
+        check(hit == Id::None || (panel.visible(hit) && zoom.layout.windowBox(hit, panel[hit].box).contains(at)),
+              "a hit outside the component's box");
     }
 }
 
