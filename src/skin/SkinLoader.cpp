@@ -238,7 +238,18 @@ std::vector<PictureLoad> loadPictures(const std::vector<PictureFile>& files)
 // pictures come late, checked), so that the load itself (which applies them in its
 // order, problems included) waits for none of them. The logo is always decoded: its
 // size places it.
-void decodeAhead(LoadContext& c, bool isFullscreen, const QString& skinDir)
+// The picture file each image section names, if any; entry n - 1 for "Image<n>".
+using SkinPicturePaths = std::array<std::optional<QString>, kSkinPictureCount>;
+
+SkinPicturePaths skinPicturePaths(const IniFile& ini, const QString& skinDir)
+{
+    SkinPicturePaths paths;
+    for (int n = 1; n <= kSkinPictureCount; ++n)
+        paths[static_cast<std::size_t>(n - 1)] = picturePath(skinDir, ini.readString(imageKeys(n).filename, QString()));
+    return paths;
+}
+
+void decodeAhead(LoadContext& c, bool isFullscreen, const SkinPicturePaths& paths)
 {
     std::vector<PictureFile> files;
     // A file two components draw alike is read once: whether it is only checked, by key.
@@ -267,9 +278,8 @@ void decodeAhead(LoadContext& c, bool isFullscreen, const QString& skinDir)
         name(Id::im_backdrop, picturePath(backdropDir, c.ini.readString(kFullscreen, u"BackdropFile", QStringLiteral("nil"))));
         name(Id::im_backdrop_logo, picturePath(backdropDir, c.ini.readString(kFullscreen, u"LogoFile", QStringLiteral("nil"))));
     }
-    for (int n = 1; n <= kSkinPictureCount; ++n)
-        name(kSkinImageOrder[static_cast<std::size_t>(n - 1)],
-             picturePath(skinDir, c.ini.readString(imageKeys(n).filename, QString())));
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        name(kSkinImageOrder[i], paths[i]);
     std::vector<PictureLoad> pictures = loadPictures(files);
     for (std::size_t i = 0; i < files.size(); ++i) {
         cache.keep(files[i].path, files[i].transparent, pictures[i]);
@@ -277,13 +287,13 @@ void decodeAhead(LoadContext& c, bool isFullscreen, const QString& skinDir)
     }
 }
 
-void loadSkinPictures(LoadContext& c, const QString& skinDir)
+void loadSkinPictures(LoadContext& c, const SkinPicturePaths& paths)
 {
     for (int n = 1; n <= kSkinPictureCount; ++n) {
         const Id id = kSkinImageOrder[static_cast<std::size_t>(n - 1)];
         const ImageKeys& keys = imageKeys(n);
         // An unnamed picture keeps what the component has, e.g. the previous load's.
-        if (const auto path = picturePath(skinDir, c.ini.readString(keys.filename, QString())))
+        if (const auto& path = paths[static_cast<std::size_t>(n - 1)])
             c.put(id, *path, c.load(id, *path));  // MissingPicture for a missing file
         const int height = c.ini.readInteger(keys.height, 0);
         const int left = c.ini.readInteger(keys.left, 0);
@@ -346,7 +356,8 @@ SkinLoadOutcome LoadGameSkin(Panel& panel, WindowLook& window, bool isFullscreen
     SkinLoadOutcome outcome;
     LoadContext context{panel, window, ini, outcome.problems, {}, late, {}, {}};
     const QString skinDir = directoryFromText(ini.readString(kCommon, u"SkinDir", QStringLiteral("Graphics\\Skin\\")));
-    decodeAhead(context, isFullscreen, skinDir);
+    const SkinPicturePaths paths = skinPicturePaths(ini, skinDir);
+    decodeAhead(context, isFullscreen, paths);
     const SideRead height = readWindowSide(ini, kCommon, u"GameHeight", 656);
     const SideRead width = readWindowSide(ini, kCommon, u"GameWidth", 317);
     context.note(width.problem);
@@ -361,7 +372,7 @@ SkinLoadOutcome LoadGameSkin(Panel& panel, WindowLook& window, bool isFullscreen
     else
         loadWindowed(context);
 
-    loadSkinPictures(context, skinDir);
+    loadSkinPictures(context, paths);
     if (late && !context.lateIds.empty()) {
         // The backdrop, named first, is by far the largest: it starts first.
         late->add(std::move(context.lateIds),
