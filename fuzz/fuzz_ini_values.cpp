@@ -9,6 +9,7 @@
 
 #include "FuzzTarget.h"
 
+#include "panel/Components.h"
 #include "skin/IniFile.h"
 #include "skin/IntegerText.h"
 #include "skin/SkinValues.h"
@@ -17,6 +18,7 @@
 #include <QStringDecoder>
 
 #include <array>
+#include <bitset>
 #include <charconv>
 #include <climits>
 #include <map>
@@ -291,6 +293,32 @@ void checkAgainstPlainReading(const QByteArray& bytes, const IniFile& ini)
     }
 }
 
+// The image sections the text names in a header of its own ("[Image7]", any case,
+// blanks inside the brackets), and always the first and the last: a section the text
+// does not have reads every key's default, which one of them shows as well as all.
+// A UTF-16 text is not looked through: all are checked.
+std::bitset<kSkinPictureCount + 1> imageSectionsToCheck(const QByteArray& bytes)
+{
+    std::bitset<kSkinPictureCount + 1> named;
+    named.set(1);
+    named.set(kSkinPictureCount);
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return named.set();
+    const std::string_view text = utf8View(bytes);
+    for (std::size_t open = text.find('['); open != std::string_view::npos; open = text.find('[', open + 1)) {
+        const std::size_t close = text.find_first_of("]\r\n", open + 1);
+        const std::size_t length = close == std::string_view::npos ? close : close - open - 1;
+        const std::string_view name = trimmed(text.substr(open + 1, length));
+        if (name.size() < 6 || folded(name.substr(0, 5)) != "image" || name[5] == '0')
+            continue;
+        int n = 0;
+        const auto [end, error] = std::from_chars(name.data() + 5, name.data() + name.size(), n);
+        if (error == std::errc() && end == name.data() + name.size() && n >= 1 && n <= kSkinPictureCount)
+            named.set(static_cast<std::size_t>(n));
+    }
+    return named;
+}
+
 } // namespace
 } // namespace quibbler::fuzz
 
@@ -316,7 +344,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
          gameOffsetY(ini.readString(u"Fullscreen", u"GameOffsetY", QStringLiteral("Center")))},
         {INT_MIN, INT_MAX},
     };
-    for (int n = 1; n <= 104; ++n) {
+    const auto sections = imageSectionsToCheck(bytes);
+    for (int n = 1; n <= kSkinPictureCount; ++n) {
+        if (!sections.test(static_cast<std::size_t>(n)))
+            continue;
         const QString section = QStringLiteral("Image%1").arg(n);
         checkValue(ini, section, u"Filename", Kind::PictureName);
         for (const char16_t* key : kBoxKeys)

@@ -1,6 +1,6 @@
-// The whole skin load: the input is "Config.ini", read by LoadGameSkin for the windowed
-// presentation, then for the fullscreen one (a presentation switch, on the same
-// panel), and by LoadManualPages. The program folder is a scratch folder holding a few
+// The whole skin load: the input is the text of "Config.ini", read by LoadGameSkin for
+// the windowed presentation, then for the fullscreen one (a presentation switch, on
+// the same panel), and by LoadManualPages. The program folder is a scratch folder holding a few
 // tiny pictures in every format under the default folder names, and some files that
 // must be refused; the input is free to name them or anything else.
 //
@@ -11,6 +11,7 @@
 
 #include "panel/Components.h"
 #include "panel/Panel.h"
+#include "skin/IniFile.h"
 #include "skin/ManualPages.h"
 #include "skin/Pictures.h"
 #include "skin/SkinLoader.h"
@@ -79,20 +80,20 @@ public:
         // Relative folders in the file are relative to the working directory.
         if (!QDir::setCurrent(scratch_.path()))
             fail("cannot enter the skin folder");
-        config_ = scratch_.path(QStringLiteral("Config.ini"));
     }
 
+    // The text is read from memory, as the program reads it once it has the file's bytes.
     void load(const QByteArray& text)
     {
-        scratch_.write(QStringLiteral("Config.ini"), text);
+        const IniFile ini(text);
         Panel panel;
         WindowLook window;
         for (const bool fullscreen : {false, true}) {
-            const SkinLoadOutcome outcome = LoadGameSkin(panel, window, fullscreen, SkinSource{config_, kScreen});
+            const SkinLoadOutcome outcome = LoadGameSkin(panel, window, fullscreen, ini, kScreen);
             check(!outcome.configMissing, "the file was not found");
             checkLook(panel, window, fullscreen);
         }
-        const ManualSetup manual = LoadManualPages(config_);
+        const ManualSetup manual = LoadManualPages(ini);
         check(manual.width >= 0 && manual.width <= kMaxClientSide && manual.height >= 0 &&
                   manual.height <= kMaxClientSide,
               "a manual window side out of range");
@@ -139,7 +140,6 @@ private:
     }
 
     ScratchFolder scratch_;
-    QString config_;
 };
 
 SkinFolder& skinFolder()

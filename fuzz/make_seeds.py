@@ -167,6 +167,28 @@ def skin_seeds():
           "backdropfile=logo.bmp\n[image1]\nFILENAME=../Graphics/Skin/face.bmp\n[Image2]\nFilename=Graphics/Skin/segment.png\n")
 
 
+def layout_seeds():
+    t = "fuzz_window_layout"
+    steps = [100, 125, 150, 200, 250, 300, 400]
+
+    def header(width, height, zoom, fullscreen, drag=0):
+        return struct.pack("<HHBB", width, height, steps.index(zoom), (1 if fullscreen else 0) | drag << 1)
+
+    boxes = "".join(f"[Image{n}]\nFilename=absent.bmp\nLeft={n * 3}\nTop={n * 6}\nWidth={10 + n % 30}\nHeight={8 + n % 20}\n"
+                    for n in range(1, 105))
+    common = "[Common]\nGameWidth=317\nGameHeight=656\n"
+    write(t, "windowed-1024x768-at-200.ini", header(1024, 768, 200, False, 0x25) + (common + boxes).encode())
+    write(t, "windowed-wider-than-the-screen.ini", header(800, 600, 400, False) + b"[Common]\nGameWidth=1027\n" +
+          boxes[:400].encode())
+    write(t, "fullscreen-1920x1080-centred-at-150.ini",
+          header(1920, 1080, 150, True) + (common + "[Fullscreen]\nGameOffsetX=Center\nGameOffsetY=40\n" + boxes).encode())
+    write(t, "fullscreen-offsets-off-the-screen.ini",
+          header(1024, 768, 300, True, 0x7F) + b"[Common]\nGameWidth=5000\n[Fullscreen]\nGameOffsetX=-9000\n"
+          b"GameOffsetY=$7FFFFFFF\n[Image1]\nLeft=-2147483648\nTop=2147483647\nWidth=2147483647\nHeight=99\n")
+    write(t, "one-pixel-screen-sides-zero.ini", header(1, 1, 400, False) + b"[Common]\nGameWidth=0\nGameHeight=-5\n")
+    write(t, "header-only", header(65535, 65535, 400, True))
+
+
 def ini_seeds():
     t = "fuzz_ini_values"
     write(t, "config-parts.ini",
@@ -311,11 +333,12 @@ def command_line_seeds():
 
 
 def main():
-    for target in ("fuzz_ini_values", "fuzz_skin_load", "fuzz_picture", "fuzz_wav", "fuzz_settings",
-                   "fuzz_command_line", "fuzz_game_record"):
+    for target in ("fuzz_ini_values", "fuzz_skin_load", "fuzz_window_layout", "fuzz_picture", "fuzz_wav",
+                   "fuzz_settings", "fuzz_command_line", "fuzz_game_record"):
         shutil.rmtree(os.path.join(CORPUS, target), ignore_errors=True)
     ini_seeds()
     skin_seeds()
+    layout_seeds()
     picture_seeds()
     wav_seeds()
     settings_seeds()

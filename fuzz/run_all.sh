@@ -11,7 +11,8 @@ seconds=${2:-300}
 workers=${3:-4}
 source=$(cd "$(dirname "$0")" && pwd)
 found=0
-for target in fuzz_ini_values fuzz_skin_load fuzz_picture fuzz_wav fuzz_settings fuzz_command_line fuzz_game_record; do
+for target in fuzz_ini_values fuzz_skin_load fuzz_window_layout fuzz_picture fuzz_wav fuzz_settings \
+        fuzz_command_line fuzz_game_record; do
     runs="$build/fuzz-runs/$target"
     mkdir -p "$runs/corpus" "$runs/artifacts"
     regressions="$source/regressions/$target"

@@ -301,9 +301,7 @@ void TForm1::applyWindowLook()
 {
     zoom_ = fittingZoom(zoomAsked_, look_, state().IsFullscreen, screenSize());
     gameMenu_->setZoom(zoom_.layout.menu);
-    const int width = std::clamp(zoom_.windowSize.width(), 1, kMaxClientSide);
-    const int height = std::clamp(zoom_.windowSize.height(), 1, kMaxClientSide);
-    setFixedSize(width, height);
+    setFixedSize(clientPixels(zoom_.windowSize));
     if (!look_.colourKey)
         clearMask();
     renderWholeFrame();
@@ -314,9 +312,7 @@ void TForm1::renderWholeFrame()
     // Windowed, the frame is the whole face in its own coordinates (zoomed, it is
     // shown zoomed); in fullscreen it is the device only, where the zoom puts it.
     const bool fullscreen = state().IsFullscreen;
-    const QSize face = zoomsWindow() ? QSize(std::clamp(look_.clientWidth, 1, kMaxClientSide),
-                                             std::clamp(look_.clientHeight, 1, kMaxClientSide))
-                                     : size();
+    const QSize face = zoomsWindow() ? clientPixels(QSize(look_.clientWidth, look_.clientHeight)) : size();
     frameArea_ = fullscreen ? zoom_.layout.skin.toWindow(deviceArea()) & rect() : QRect(QPoint(0, 0), face);
     frame_ = QImage(frameArea_.size(), QImage::Format_ARGB32_Premultiplied);
     if (!frame_.isNull()) {
@@ -336,16 +332,7 @@ void TForm1::renderWholeFrame()
 
 // Where the device's own pictures lie: the only part of the fullscreen window that
 // changes while the device runs.
-QRect TForm1::deviceArea() const
-{
-    QRect area;
-    for (int i = 0; i < kSkinPictureCount; ++i) {
-        const Box& b = panel_[static_cast<Id>(i)].box;
-        if (!b.empty())
-            area |= QRect(b.left, b.top, b.width, b.height);
-    }
-    return area & rect();
-}
+QRect TForm1::deviceArea() const { return quibbler::deviceArea(panel_, rect()); }
 
 int TForm1::keyPixels(int y, int left, int width) const
 {

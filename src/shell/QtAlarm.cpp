@@ -6,111 +6,54 @@
 #include <chrono>
 
 #if defined(Q_OS_LINUX)
-#include <QSocketNotifier>
+#include "shell/TimerFile.h"
 
-#include <cerrno>
-#include <ctime>
-#include <sys/timerfd.h>
-#include <unistd.h>
+#include <QSocketNotifier>
 #endif
 
 namespace quibbler {
 
+#if !defined(Q_OS_LINUX)
 namespace {
-
-#if defined(Q_OS_LINUX)
-// The timer file is set on CLOCK_MONOTONIC, so the clock is read there too.
-std::uint64_t monotonicMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::uint64_t>(now.tv_sec) * 1000 + static_cast<std::uint64_t>(now.tv_nsec) / 1'000'000;
-}
-
-class TimerFile {
-public:
-    TimerFile() : fd_(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {}
-    ~TimerFile()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    TimerFile(const TimerFile&) = delete;
-    TimerFile& operator=(const TimerFile&) = delete;
-
-    int fd() const { return fd_; }
-    bool usable() const { return fd_ >= 0; }
-
-    // Rings at the moment `ms` of CLOCK_MONOTONIC (at once if it has passed).
-    void setAt(std::uint64_t ms) const
-    {
-        itimerspec when{};
-        when.it_value.tv_sec = static_cast<time_t>(ms / 1000);
-        when.it_value.tv_nsec = static_cast<long>(ms % 1000) * 1'000'000;
-        if (when.it_value.tv_sec == 0 && when.it_value.tv_nsec == 0)
-            when.it_value.tv_nsec = 1;  // an all-zero moment would disarm
-        timerfd_settime(fd_, TFD_TIMER_ABSTIME, &when, nullptr);
-    }
-    void disarm() const
-    {
-        const itimerspec never{};
-        timerfd_settime(fd_, 0, &never, nullptr);
-    }
-    // Takes the ring, so the file stops being readable. False when there was none:
-    // the file was set again after the event loop saw it ring.
-    bool acknowledge() const
-    {
-        std::uint64_t expirations = 0;
-        ssize_t got = 0;
-        do
-            got = read(fd_, &expirations, sizeof expirations);
-        while (got < 0 && errno == EINTR);
-        return got == sizeof expirations;
-    }
-
-private:
-    int fd_;
-};
-#else
 std::uint64_t monotonicMs()
 {
     using namespace std::chrono;
     return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
-#endif
-
 } // namespace
+#endif
 
 std::uint64_t SteadyClock::nowMs() const { return monotonicMs(); }
 
 class QtAlarm::Ringer {
 public:
-    explicit Ringer(std::function<void()> ring) : ring_(std::move(ring))
-    {
 #if defined(Q_OS_LINUX)
-        if (file_.usable()) {
-            notifier_.emplace(file_.fd(), QSocketNotifier::Read);
-            QObject::connect(&*notifier_, &QSocketNotifier::activated, [this] {
-                if (file_.acknowledge())
-                    ring_();
-            });
+    Ringer(std::function<void()> ring, const TimerFileCalls& calls) : ring_(std::move(ring)), file_(calls)
+    {
+        setUpTimer();
+        if (!file_.usable())
             return;
-        }
-#endif
-        timer_.setSingleShot(true);
-        timer_.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { ring_(); });
+        notifier_.emplace(file_.fd(), QSocketNotifier::Read);
+        QObject::connect(&*notifier_, &QSocketNotifier::activated, [this] {
+            if (file_.acknowledge())
+                ring_();
+        });
     }
+#else
+    explicit Ringer(std::function<void()> ring) : ring_(std::move(ring)) { setUpTimer(); }
+#endif
 
     void armAt(std::optional<std::uint64_t> ms)
     {
 #if defined(Q_OS_LINUX)
-        if (notifier_) {
-            if (ms)
-                file_.setAt(*ms);
-            else
+        if (usesFile()) {
+            if (!ms) {
                 file_.disarm();  // setting the file also drops a ring not yet taken
-            return;
+                return;
+            }
+            if (file_.setAt(*ms))
+                return;
+            fallBackToTimer();
         }
 #endif
         if (!ms) {
@@ -122,29 +65,68 @@ public:
         timer_.start(static_cast<int>(std::min<std::uint64_t>(wait, 0x7FFFFFFF)));
     }
 
+    bool usesFile() const
+    {
+#if defined(Q_OS_LINUX)
+        return notifier_ && notifier_->isEnabled();
+#else
+        return false;
+#endif
+    }
+
     const QObject& object() const
     {
 #if defined(Q_OS_LINUX)
-        if (notifier_)
+        if (usesFile())
             return *notifier_;
 #endif
         return timer_;
     }
 
 private:
+    void setUpTimer()
+    {
+        timer_.setSingleShot(true);
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { ring_(); });
+    }
+
+#if defined(Q_OS_LINUX)
+    // The one way off the timer file, for good: the kernel would not take a moment of
+    // the clock, or counts another wait for it than the clock does (a clock shifted in
+    // the process). The precise timer waits by the clock's own reading instead. The
+    // notifier is only switched off: this may run inside its own activation.
+    void fallBackToTimer()
+    {
+        file_.disarm();
+        notifier_->setEnabled(false);
+    }
+#endif
+
     std::function<void()> ring_;
 #if defined(Q_OS_LINUX)
     TimerFile file_;
     std::optional<QSocketNotifier> notifier_;  // declared after the file: it goes first
 #endif
-    QTimer timer_;  // where no timer file can be had
+    QTimer timer_;  // where no timer file can be had, or none keeps the clock's time
 };
 
+#if defined(Q_OS_LINUX)
+QtAlarm::QtAlarm(std::function<void()> ring) : QtAlarm(std::move(ring), TimerFileCalls::system()) {}
+
+QtAlarm::QtAlarm(std::function<void()> ring, const TimerFileCalls& calls)
+    : ringer_(std::make_unique<Ringer>(std::move(ring), calls))
+{
+}
+#else
 QtAlarm::QtAlarm(std::function<void()> ring) : ringer_(std::make_unique<Ringer>(std::move(ring))) {}
+#endif
 
 QtAlarm::~QtAlarm() = default;
 
 void QtAlarm::armAt(std::optional<std::uint64_t> ms) { ringer_->armAt(ms); }
+
+bool QtAlarm::usesTimerFile() const { return ringer_->usesFile(); }
 
 const QObject& QtAlarm::ringer() const { return ringer_->object(); }
 

@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace quibbler {
@@ -15,21 +16,46 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Names are compared with ASCII case folding. Every name this program looks up is
 // ASCII, so a name with other letters can only ever equal itself. The byte between
 // the two names never occurs in UTF-8, so "ab"+"c" and "a"+"bc" stay apart.
 std::string entryName(std::string_view section, std::string_view key)
 {
-    std::string name;
-    name.reserve(section.size() + 1 + key.size());
-    for (char c : section)
-        name += foldAscii(c);
-    name += '\xFF';
-    for (char c : key)
-        name += foldAscii(c);
+    std::string name(section.size() + 1 + key.size(), '\xFF');
+    std::transform(section.begin(), section.end(), name.begin(), foldAscii);
+    std::transform(key.begin(), key.end(), name.begin() + static_cast<std::ptrdiff_t>(section.size() + 1), foldAscii);
     return name;
+}
+
+// The entry name of ASCII names written straight into `out` (which has room for
+// kShortName bytes); false when a name is not ASCII or both are too long for it.
+constexpr std::size_t kShortName = 128;
+bool shortAsciiEntryName(QStringView section, QStringView key, char* out, std::size_t& length)
+{
+    if (static_cast<std::size_t>(section.size()) + 1 + static_cast<std::size_t>(key.size()) > kShortName)
+        return false;
+    // Branch-free per character: every name looked up passes through here.
+    static constexpr std::array<char, 128> kFolded = [] {
+        std::array<char, 128> folded{};
+        for (int c = 0; c < 128; ++c)
+            folded[static_cast<std::size_t>(c)] = foldAscii(static_cast<char>(c));
+        return folded;
+    }();
+    char16_t all = 0;
+    length = 0;
+    const auto put = [&](QStringView name) {
+        const char16_t* c = name.utf16();
+        for (const char16_t* end = c + name.size(); c != end; ++c) {
+            all |= *c;
+            out[length++] = kFolded[*c & 0x7F];
+        }
+    };
+    put(section);
+    out[length++] = '\xFF';
+    put(key);
+    return all < 0x80;
 }
 
 // Length of the valid UTF-8 sequence at p (at most n bytes), or 0 if there is none.
@@ -149,6 +175,10 @@ void IniFile::parse()
 {
     const char* d = text_.constData();
     const auto n = static_cast<std::size_t>(text_.size());
+    // At most one entry a line: a skin's table is made its size once (a larger file
+    // grows it as it goes, so a file of empty lines takes no memory for them).
+    constexpr qsizetype kMostReserved = 4096;
+    values_.reserve(static_cast<std::size_t>(std::min(text_.count('\n') + text_.count('\r') + 1, kMostReserved)));
     auto span = [](std::size_t from, std::size_t to) {
         return Span{static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to - from)};
     };
@@ -203,11 +233,26 @@ const IniFile::Span* IniFile::find(QStringView section, QStringView key) const
 {
     if (values_.empty())
         return nullptr;
+    // The names this program looks up are short ASCII: looked up without a copy.
+    char name[kShortName];
+    std::size_t length = 0;
+    if (shortAsciiEntryName(section, key, name, length))
+        return find(std::string_view(name, length));
+    return find(Name(section, key).entry_);
+}
+
+const IniFile::Span* IniFile::find(std::string_view entry) const
+{
+    const auto found = values_.find(entry);
+    return found == values_.end() ? nullptr : &found->second;
+}
+
+IniFile::Name::Name(QStringView section, QStringView key)
+{
     const QByteArray s = section.toUtf8();
     const QByteArray k = key.toUtf8();
-    const auto found = values_.find(entryName(std::string_view(s.constData(), static_cast<std::size_t>(s.size())),
-                                              std::string_view(k.constData(), static_cast<std::size_t>(k.size()))));
-    return found == values_.end() ? nullptr : &found->second;
+    entry_ = entryName(std::string_view(s.constData(), static_cast<std::size_t>(s.size())),
+                       std::string_view(k.constData(), static_cast<std::size_t>(k.size())));
 }
 
 QString IniFile::value(Span span) const
@@ -234,11 +279,29 @@ QString IniFile::readString(QStringView section, QStringView key, const QString&
     return e ? value(*e) : defaultValue;
 }
 
+QString IniFile::readString(const Name& name, const QString& defaultValue) const
+{
+    const Span* e = values_.empty() ? nullptr : find(name.entry_);
+    return e ? value(*e) : defaultValue;
+}
+
 int IniFile::readInteger(QStringView section, QStringView key, int defaultValue) const
 {
-    const Span* e = find(section, key);
+    return integerAt(find(section, key), defaultValue);
+}
+
+int IniFile::readInteger(const Name& name, int defaultValue) const
+{
+    return integerAt(values_.empty() ? nullptr : find(name.entry_), defaultValue);
+}
+
+int IniFile::integerAt(const Span* e, int defaultValue) const
+{
     if (!e)
         return defaultValue;
+    // The text is valid UTF-8, so a value that is not cut reads as its own bytes.
+    if (e->length <= static_cast<std::uint32_t>(kMaxValueLength))
+        return parseInteger(std::string_view(text_.constData() + e->offset, e->length)).value_or(defaultValue);
     const QByteArray text = value(*e).toUtf8();
     return parseInteger(std::string_view(text.constData(), static_cast<std::size_t>(text.size())))
         .value_or(defaultValue);

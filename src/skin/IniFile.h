@@ -15,7 +15,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -47,6 +49,19 @@ public:
     // A value that is not an integer (parseInteger) gives the default.
     int readInteger(QStringView section, QStringView key, int defaultValue) const;
 
+    // A section and key name made ready for lookups once, for a reader that looks the
+    // same names up in file after file.
+    class Name {
+    public:
+        Name(QStringView section, QStringView key);
+
+    private:
+        friend class IniFile;
+        std::string entry_;
+    };
+    QString readString(const Name& name, const QString& defaultValue) const;
+    int readInteger(const Name& name, int defaultValue) const;
+
 private:
     struct Span {  // a value's bytes in text_
         std::uint32_t offset = 0;
@@ -55,11 +70,19 @@ private:
 
     void parse();
     const Span* find(QStringView section, QStringView key) const;
+    const Span* find(std::string_view entry) const;
+    int integerAt(const Span* entry, int defaultValue) const;
     QString value(Span span) const;  // decoded, cut at kMaxValueLength
+
+    // Hashes a name as a string or a view of one, so a lookup needs no string of its own.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
 
     QByteArray text_;  // the whole file as valid UTF-8
     // The first value of each key, by the case-folded section and key names.
-    std::unordered_map<std::string, Span> values_;
+    std::unordered_map<std::string, Span, NameHash, std::equal_to<>> values_;
     bool truncated_ = false;
 };
 

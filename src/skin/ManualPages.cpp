@@ -10,11 +10,17 @@ namespace quibbler {
 
 ManualSetup LoadManualPages(const QString& configPath)
 {
-    ManualSetup setup;
     IniFile ini;
-    if (ini.open(configPath) == IniFile::OpenResult::Unreadable)
-        setup.problems.append(QStringLiteral("Configuration file could not be read: %1").arg(configPath));
+    const bool unreadable = ini.open(configPath) == IniFile::OpenResult::Unreadable;
+    ManualSetup setup = LoadManualPages(ini);
+    if (unreadable)
+        setup.problems.prepend(QStringLiteral("Configuration file could not be read: %1").arg(configPath));
+    return setup;
+}
 
+ManualSetup LoadManualPages(const IniFile& ini)
+{
+    ManualSetup setup;
     constexpr QStringView manual = u"Manual";
     const QString directory = directoryFromText(ini.readString(manual, u"ManualDir", QStringLiteral("Graphics\\Manual\\")));
     setup.height = clientSide(ini.readInteger(manual, u"ManualHeight", setup.height));
@@ -32,7 +38,6 @@ ManualSetup LoadManualPages(const QString& configPath)
         else
             setup.pages[slot] = std::move(page.picture);
     }
-    ini.close();
     return setup;
 }
 

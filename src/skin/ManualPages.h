@@ -10,6 +10,8 @@
 
 namespace quibbler {
 
+class IniFile;
+
 inline constexpr int kManualPageCount = 16;
 
 struct ManualSetup {
@@ -29,6 +31,8 @@ struct ManualSetup {
 // when first shown (manualPage), so a run that never opens the manual, or turns only
 // a few pages, holds only those.
 ManualSetup LoadManualPages(const QString& configPath);
+// The same from a "Config.ini" already read.
+ManualSetup LoadManualPages(const IniFile& ini);
 
 // Page n's picture (1..16): the one held, or its file decoded now and held from now
 // on; MissingPicture, held as well, when the file no longer gives one.

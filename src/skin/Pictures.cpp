@@ -5,6 +5,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -118,12 +119,16 @@ QString tooLargeProblem(QSize size, const QString& path)
 
 QImage MissingPicture(bool transparent)
 {
-    QImage picture(10, 10, QImage::Format_RGB32);
-    picture.fill(Qt::black);
-    for (int y = 1; y < 9; ++y)
-        for (int x = 1; x < 9; ++x)
-            picture.setPixel(x, y, qRgb(255, 0, 0));
-    return asBitmap(picture, transparent);
+    // Made once for each rule: a skin may miss every one of its files, load after load.
+    static const std::array<QImage, 2> pictures = [] {
+        QImage picture(10, 10, QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        for (int y = 1; y < 9; ++y)
+            for (int x = 1; x < 9; ++x)
+                picture.setPixel(x, y, qRgb(255, 0, 0));
+        return std::array<QImage, 2>{asBitmap(picture, false), asBitmap(picture, true)};
+    }();
+    return pictures[transparent ? 1 : 0];
 }
 
 namespace {

@@ -2,10 +2,12 @@
 
 #include "skin/IniFile.h"
 #include "skin/LatePictures.h"
+#include "skin/PictureCache.h"
 #include "skin/Pictures.h"
 #include "skin/SkinValues.h"
 
 #include <QHash>
+#include <QRect>
 
 #include <algorithm>
 #include <atomic>
@@ -55,6 +57,25 @@ constexpr QStringView kCommon = u"Common";
 constexpr QStringView kFullscreen = u"Fullscreen";
 constexpr QStringView kVideoMode = u"VideoMode";
 
+
+// The keys of section "Image<n>", the section of the skin's picture n, made ready once.
+struct ImageKeys {
+    IniFile::Name filename, left, top, width, height;
+};
+const ImageKeys& imageKeys(int n)
+{
+    static const std::vector<ImageKeys> keys = [] {
+        std::vector<ImageKeys> made;
+        made.reserve(kSkinPictureCount);
+        for (int i = 1; i <= kSkinPictureCount; ++i) {
+            const QString section = QStringLiteral("Image%1").arg(i);
+            made.push_back({{section, u"Filename"}, {section, u"Left"}, {section, u"Top"}, {section, u"Width"},
+                            {section, u"Height"}});
+        }
+        return made;
+    }();
+    return keys[static_cast<std::size_t>(n - 1)];
+}
 
 struct PictureFile {
     QString path;
@@ -138,8 +159,17 @@ void loadFullscreen(LoadContext& c, const QSize& screen)
 
     const QString offsetX = c.ini.readString(kFullscreen, u"GameOffsetX", QStringLiteral("Center"));
     const QString offsetY = c.ini.readString(kFullscreen, u"GameOffsetY", QStringLiteral("Center"));
-    c.window.gameOffset = QPoint(gameOffsetX(offsetX, screen.width(), c.window.clientWidth), gameOffsetY(offsetY));
+    c.window.gameOffset = gameOffsetWithinLimits(
+        QPoint(gameOffsetX(offsetX, screen.width(), c.window.clientWidth), gameOffsetY(offsetY)));
     c.window.centredX = gameOffsetX(offsetX, 0, 0) == 0;
+    // A device area wholly off the screen shows nothing but the backdrop: say why.
+    const QRect device(c.window.gameOffset, c.window.gameSize);
+    if (!device.intersects(QRect(QPoint(0, 0), screen)))
+        c.note(QStringLiteral("GameOffsetX=%1 and GameOffsetY=%2 put the device (%3 x %4 pixels) outside the "
+                              "screen (%5 x %6 pixels)")
+                   .arg(offsetX, offsetY, QString::number(c.window.gameSize.width()),
+                        QString::number(c.window.gameSize.height()), QString::number(screen.width()),
+                        QString::number(screen.height())));
 
     c.window.clientWidth = screen.width();
     c.window.clientHeight = screen.height();
@@ -186,8 +216,12 @@ std::vector<PictureLoad> loadPictures(const std::vector<PictureFile>& files)
             pictures[i] = f.checkOnly ? checkPicture(f.path, f.transparent) : loadPicture(f.path, f.transparent);
         }
     };
+    // A helper thread costs more to start than a few small files take to read: one
+    // helper for every kFilesPerHelper files, up to kMostThreads threads in all.
     constexpr unsigned kMostThreads = 4;
-    const unsigned helpers = std::min(kMostThreads, std::max(1U, std::thread::hardware_concurrency())) - 1;
+    constexpr std::size_t kFilesPerHelper = 16;
+    const auto wanted = static_cast<unsigned>(std::min<std::size_t>(files.size() / kFilesPerHelper, kMostThreads - 1));
+    const unsigned helpers = std::min(wanted, std::max(1U, std::thread::hardware_concurrency()) - 1);
     std::vector<std::jthread> threads;
     for (unsigned t = 0; t < helpers; ++t) {
         try {
@@ -204,12 +238,39 @@ std::vector<PictureLoad> loadPictures(const std::vector<PictureFile>& files)
 // pictures come late, checked), so that the load itself (which applies them in its
 // order, problems included) waits for none of them. The logo is always decoded: its
 // size places it.
-void decodeAhead(LoadContext& c, bool isFullscreen, const QString& skinDir)
+// The picture file each image section names, if any; entry n - 1 for "Image<n>".
+using SkinPicturePaths = std::array<std::optional<QString>, kSkinPictureCount>;
+
+SkinPicturePaths skinPicturePaths(const IniFile& ini, const QString& skinDir)
+{
+    SkinPicturePaths paths;
+    for (int n = 1; n <= kSkinPictureCount; ++n)
+        paths[static_cast<std::size_t>(n - 1)] = picturePath(skinDir, ini.readString(imageKeys(n).filename, QString()));
+    return paths;
+}
+
+void decodeAhead(LoadContext& c, bool isFullscreen, const SkinPicturePaths& paths)
 {
     std::vector<PictureFile> files;
+    // A file two components draw alike is read once: whether it is only checked, by key.
+    QHash<QString, bool> named;
+    PictureCache& cache = PictureCache::shared();
     const auto name = [&](Id id, const std::optional<QString>& path) {
-        if (path)
-            files.push_back({*path, info(id).transparent, c.late != nullptr && id != Id::im_backdrop_logo});
+        if (!path)
+            return;
+        const bool transparent = info(id).transparent;
+        const bool checkOnly = c.late != nullptr && id != Id::im_backdrop_logo;
+        QString key = LoadContext::decodedKey(*path, transparent);
+        if (const auto listed = named.constFind(key); listed != named.constEnd() && (checkOnly || !*listed))
+            return;
+        // Pictures left to decode later stay so: their problems come when they are taken.
+        if (std::optional<PictureLoad> kept = checkOnly ? std::nullopt : cache.find(*path, transparent)) {
+            c.decoded.insert(key, std::move(*kept));
+            named.insert(std::move(key), false);
+            return;
+        }
+        named.insert(std::move(key), checkOnly);
+        files.push_back({*path, transparent, checkOnly});
     };
     if (isFullscreen) {
         const QString backdropDir =
@@ -217,26 +278,27 @@ void decodeAhead(LoadContext& c, bool isFullscreen, const QString& skinDir)
         name(Id::im_backdrop, picturePath(backdropDir, c.ini.readString(kFullscreen, u"BackdropFile", QStringLiteral("nil"))));
         name(Id::im_backdrop_logo, picturePath(backdropDir, c.ini.readString(kFullscreen, u"LogoFile", QStringLiteral("nil"))));
     }
-    for (int n = 1; n <= kSkinPictureCount; ++n)
-        name(kSkinImageOrder[static_cast<std::size_t>(n - 1)],
-             picturePath(skinDir, c.ini.readString(QStringLiteral("Image%1").arg(n), u"Filename", QString())));
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        name(kSkinImageOrder[i], paths[i]);
     std::vector<PictureLoad> pictures = loadPictures(files);
-    for (std::size_t i = 0; i < files.size(); ++i)
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        cache.keep(files[i].path, files[i].transparent, pictures[i]);
         c.decoded.insert(LoadContext::decodedKey(files[i].path, files[i].transparent), std::move(pictures[i]));
+    }
 }
 
-void loadSkinPictures(LoadContext& c, const QString& skinDir)
+void loadSkinPictures(LoadContext& c, const SkinPicturePaths& paths)
 {
     for (int n = 1; n <= kSkinPictureCount; ++n) {
         const Id id = kSkinImageOrder[static_cast<std::size_t>(n - 1)];
-        const QString section = QStringLiteral("Image%1").arg(n);
+        const ImageKeys& keys = imageKeys(n);
         // An unnamed picture keeps what the component has, e.g. the previous load's.
-        if (const auto path = picturePath(skinDir, c.ini.readString(section, u"Filename", QString())))
+        if (const auto& path = paths[static_cast<std::size_t>(n - 1)])
             c.put(id, *path, c.load(id, *path));  // MissingPicture for a missing file
-        const int height = c.ini.readInteger(section, u"Height", 0);
-        const int left = c.ini.readInteger(section, u"Left", 0);
-        const int top = c.ini.readInteger(section, u"Top", 0);
-        const int width = c.ini.readInteger(section, u"Width", 0);
+        const int height = c.ini.readInteger(keys.height, 0);
+        const int left = c.ini.readInteger(keys.left, 0);
+        const int top = c.ini.readInteger(keys.top, 0);
+        const int width = c.ini.readInteger(keys.width, 0);
         c.panel.setBox(id, skinBox(left, top, width, height, c.window.gameOffset));
     }
 }
@@ -284,22 +346,33 @@ SkinLoadOutcome LoadGameSkin(Panel& panel, WindowLook& window, bool isFullscreen
                     .arg(source.configPath));
         break;
     }
+    outcome.problems += LoadGameSkin(panel, window, isFullscreen, ini, source.screen, late).problems;
+    return outcome;
+}
 
+SkinLoadOutcome LoadGameSkin(Panel& panel, WindowLook& window, bool isFullscreen, const IniFile& ini, QSize screen,
+                             LatePictures* late)
+{
+    SkinLoadOutcome outcome;
     LoadContext context{panel, window, ini, outcome.problems, {}, late, {}, {}};
     const QString skinDir = directoryFromText(ini.readString(kCommon, u"SkinDir", QStringLiteral("Graphics\\Skin\\")));
-    decodeAhead(context, isFullscreen, skinDir);
-    window.clientHeight = clientSide(ini.readInteger(kCommon, u"GameHeight", 656));
-    window.clientWidth = clientSide(ini.readInteger(kCommon, u"GameWidth", 317));
+    const SkinPicturePaths paths = skinPicturePaths(ini, skinDir);
+    decodeAhead(context, isFullscreen, paths);
+    const SideRead height = readWindowSide(ini, kCommon, u"GameHeight", 656);
+    const SideRead width = readWindowSide(ini, kCommon, u"GameWidth", 317);
+    context.note(width.problem);
+    context.note(height.problem);
+    window.clientHeight = height.side;
+    window.clientWidth = width.side;
     window.gameSize = QSize(window.clientWidth, window.clientHeight);
     window.unlitSegments = std::clamp(ini.readInteger(kCommon, u"UnlitSegments", 0), 0, 100);
 
     if (isFullscreen)
-        loadFullscreen(context, source.screen);
+        loadFullscreen(context, screen);
     else
         loadWindowed(context);
 
-    loadSkinPictures(context, skinDir);
-    ini.close();
+    loadSkinPictures(context, paths);
     if (late && !context.lateIds.empty()) {
         // The backdrop, named first, is by far the largest: it starts first.
         late->add(std::move(context.lateIds),

@@ -47,6 +47,7 @@ inline const QString kConfigMissingMessage =
 using SkinImageTable = std::array<Id, kSkinPictureCount>;
 const SkinImageTable& SkinImageOrder();
 
+class IniFile;
 class LatePictures;
 
 // With `late`, the pictures (all but the logo, whose size places it) are left there to
@@ -54,6 +55,10 @@ class LatePictures;
 // whose problems name them as always; a file broken past its header is reported when
 // the pictures are taken.
 SkinLoadOutcome LoadGameSkin(Panel& panel, WindowLook& window, bool isFullscreen, const SkinSource& source,
+                             LatePictures* late = nullptr);
+// The same from a "Config.ini" already read; relative folders in it are taken from the
+// working directory as always.
+SkinLoadOutcome LoadGameSkin(Panel& panel, WindowLook& window, bool isFullscreen, const IniFile& ini, QSize screen,
                              LatePictures* late = nullptr);
 
 } // namespace quibbler

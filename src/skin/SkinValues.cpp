@@ -79,6 +79,25 @@ int clientSide(int value)
     return std::clamp(value, 0, kMaxClientSide);
 }
 
+SideRead readWindowSide(const IniFile& ini, QStringView section, QStringView key, int defaultValue)
+{
+    const int value = ini.readInteger(section, key, defaultValue);
+    const int side = std::clamp(value, 1, kMaxClientSide);
+    if (side == value)
+        return {side, {}};
+    return {side, QStringLiteral("%1=%2 is not a window side of 1 to %3 pixels; %4 is used")
+                      .arg(key)
+                      .arg(value)
+                      .arg(kMaxClientSide)
+                      .arg(side)};
+}
+
+QPoint gameOffsetWithinLimits(QPoint offset)
+{
+    return {std::clamp(offset.x(), -kMaxGameOffset, kMaxGameOffset),
+            std::clamp(offset.y(), -kMaxGameOffset, kMaxGameOffset)};
+}
+
 Box skinBox(int left, int top, int width, int height, QPoint offset)
 {
     constexpr std::int64_t limit = kMaxBoxCoordinate;

@@ -43,6 +43,21 @@ int gameOffsetY(const QString& text);
 inline constexpr int kMaxClientSide = 8192;
 int clientSide(int value);
 
+struct SideRead {
+    int side = 0;
+    QString problem;  // empty unless the value was outside 1..kMaxClientSide
+};
+// "GameWidth" or "GameHeight": the device's window side, 1 to kMaxClientSide pixels.
+// A value outside is taken to the nearer end and reported, since a window 0 pixels
+// wide cannot be seen at all.
+SideRead readWindowSide(const IniFile& ini, QStringView section, QStringView key, int defaultValue);
+
+// The game offset of the fullscreen device area, kept within +-kMaxGameOffset: no
+// screen is wider or taller, so every place from which a device of any size still
+// shows is in the range, and no sum of an offset and a side overflows.
+inline constexpr int kMaxGameOffset = kMaxClientSide;
+QPoint gameOffsetWithinLimits(QPoint offset);
+
 // The closed game-menu button, in the window's top-left corner.
 inline constexpr Box kGameMenuClosed{0, 0, 36, 32};
 

@@ -1,5 +1,7 @@
 #include "skin/WindowZoom.h"
 
+#include "skin/SkinValues.h"
+
 #include <algorithm>
 
 namespace quibbler {
@@ -40,6 +42,22 @@ WindowZoom fittingZoom(int percent, const WindowLook& look, bool isFullscreen, Q
             if (const auto zoom = zoomWindow(*it, look, isFullscreen, screen))
                 return *zoom;
     return *zoomWindow(100, look, isFullscreen, screen);
+}
+
+QSize clientPixels(QSize size)
+{
+    return {std::clamp(size.width(), 1, kMaxClientSide), std::clamp(size.height(), 1, kMaxClientSide)};
+}
+
+QRect deviceArea(const Panel& panel, const QRect& window)
+{
+    QRect area;
+    for (int i = 0; i < kSkinPictureCount; ++i) {
+        const Box& b = panel[idAt(i)].box;
+        if (!b.empty())
+            area |= QRect(b.left, b.top, b.width, b.height);
+    }
+    return area & window;
 }
 
 } // namespace quibbler

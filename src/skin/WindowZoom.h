@@ -11,6 +11,7 @@
 #include "skin/FacePainter.h"
 #include "skin/SkinLoader.h"
 
+#include <QRect>
 #include <QSize>
 
 #include <optional>
@@ -28,5 +29,12 @@ std::optional<WindowZoom> zoomWindow(int percent, const WindowLook& look, bool i
 
 // The largest step up to `percent` that fits (100 % at least).
 WindowZoom fittingZoom(int percent, const WindowLook& look, bool isFullscreen, QSize screen);
+
+// The size the window is given: each side of `size` kept to 1..kMaxClientSide pixels.
+QSize clientPixels(QSize size);
+
+// The device area: the boxes of the skin's pictures (face coordinates) together,
+// within `window`.
+QRect deviceArea(const Panel& panel, const QRect& window);
 
 } // namespace quibbler

@@ -4,6 +4,7 @@
 #include "skin/Pictures.h"
 #include "skin/SkinLoader.h"
 #include "skin/SkinValues.h"
+#include "skin/WindowZoom.h"
 
 #include "SkinFiles.h"
 
@@ -90,13 +91,71 @@ TEST_F(HostileSkin, AbsurdSizesAreKeptInRange)
                       "[Image1]\nLeft=2147483647\nTop=-2147483648\nWidth=2147483647\nHeight=-2147483648\n");
     load(false);
     EXPECT_EQ(window.clientWidth, kMaxClientSide);
-    EXPECT_EQ(window.clientHeight, 0);
-    EXPECT_EQ(panel[Id::im_backdrop].box, (Box{0, 0, kMaxClientSide, 0}));
+    EXPECT_EQ(window.clientHeight, 1);
+    EXPECT_EQ(panel[Id::im_backdrop].box, (Box{0, 0, kMaxClientSide, 1}));
 
     load(true);
-    EXPECT_EQ(window.gameOffset, QPoint((1024 - kMaxClientSide) / 2, INT32_MIN));
+    EXPECT_EQ(window.gameOffset, QPoint((1024 - kMaxClientSide) / 2, -kMaxGameOffset));
     EXPECT_EQ(panel[Id::im_background].box,
               (Box{kMaxBoxCoordinate, -kMaxBoxCoordinate, kMaxBoxCoordinate, 0}));
+}
+
+// Window values edited by hand: each is taken into its range, and whatever would leave
+// the user nothing to see (a window with no width, a device off the screen) is said.
+TEST_F(HostileSkin, HandEditedWindowValuesAreKeptInRangeAndReported)
+{
+    struct Case {
+        const char* name;
+        QByteArray common;      // after SkinDir in [Common]
+        QByteArray fullscreen;  // the [Fullscreen] section's lines
+        bool isFullscreen;
+        QSize client;
+        QPoint offset;
+        QStringList problems;
+    };
+    const QString outside = QStringLiteral("put the device (%1 x %2 pixels) outside the screen (1024 x 768 pixels)");
+    const Case table[] = {
+        {"ordinary", "GameWidth=317\nGameHeight=656\n", "GameOffsetX=40\nGameOffsetY=8\n", true, {1024, 768},
+         {40, 8}, {}},
+        {"width 0", "GameWidth=0\n", "", false, {1, 656}, {},
+         {"GameWidth=0 is not a window side of 1 to 8192 pixels; 1 is used"}},
+        {"width -5, height 0", "GameWidth=-5\nGameHeight=0\n", "", false, {1, 1}, {},
+         {"GameWidth=-5 is not a window side of 1 to 8192 pixels; 1 is used",
+          "GameHeight=0 is not a window side of 1 to 8192 pixels; 1 is used"}},
+        {"height too large", "GameHeight=9000\n", "", false, {317, 8192}, {},
+         {"GameHeight=9000 is not a window side of 1 to 8192 pixels; 8192 is used"}},
+        {"largest sides", "GameWidth=8192\nGameHeight=1\n", "", false, {8192, 1}, {}, {}},
+        {"width 0 in fullscreen", "GameWidth=0\n", "", true, {1024, 768}, {511, 0},
+         {"GameWidth=0 is not a window side of 1 to 8192 pixels; 1 is used"}},
+        {"offset X near INT_MAX", "", "GameOffsetX=2147483600\n", true, {1024, 768}, {kMaxGameOffset, 0},
+         {"GameOffsetX=2147483600 and GameOffsetY=Center " + outside.arg(317).arg(656)}},
+        {"offsets at INT_MIN", "", "GameOffsetX=-2147483648\nGameOffsetY=$80000000\n", true, {1024, 768},
+         {-kMaxGameOffset, -kMaxGameOffset},
+         {"GameOffsetX=-2147483648 and GameOffsetY=$80000000 " + outside.arg(317).arg(656)}},
+        {"just off the right edge", "", "GameOffsetX=1024\n", true, {1024, 768}, {1024, 0},
+         {"GameOffsetX=1024 and GameOffsetY=Center " + outside.arg(317).arg(656)}},
+        {"one column on the screen", "", "GameOffsetX=1023\n", true, {1024, 768}, {1023, 0}, {}},
+        {"above the screen", "", "GameOffsetY=-656\n", true, {1024, 768}, {353, -656},
+         {"GameOffsetX=Center and GameOffsetY=-656 " + outside.arg(317).arg(656)}},
+        {"one row on the screen", "", "GameOffsetY=-655\n", true, {1024, 768}, {353, -655}, {}},
+        {"offsets off the screen, windowed", "", "GameOffsetX=5000\n", false, {317, 656}, {0, 0}, {}},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        files.writeConfig(skinDir() + c.common + "[Fullscreen]\n" + c.fullscreen);
+        panel = Panel();
+        window = WindowLook();
+        const SkinLoadOutcome outcome = load(c.isFullscreen);
+        EXPECT_EQ(QSize(window.clientWidth, window.clientHeight), c.client);
+        EXPECT_EQ(window.gameOffset, c.offset);
+        EXPECT_EQ(outcome.problems.join(u'\n').toStdString(), c.problems.join(u'\n').toStdString());
+        // The window's zoom works on what the load left (the sanitizer build sees any overflow).
+        for (const int percent : kZoomSteps) {
+            if (const auto zoom = zoomWindow(percent, window, c.isFullscreen, kScreen)) {
+                EXPECT_FALSE(zoom->windowSize.isEmpty());
+            }
+        }
+    }
 }
 
 TEST_F(HostileSkin, PicturesThatCannotBeShownAreRefusedClearly)

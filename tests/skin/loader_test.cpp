@@ -8,6 +8,8 @@
 #include "SkinFiles.h"
 
 #include <QBuffer>
+#include <QDateTime>
+#include <QFile>
 #include <QDir>
 
 #include <gtest/gtest.h>
@@ -349,6 +351,37 @@ TEST_F(SkinLoad, RelativeDirectoriesStartAtTheWorkingDirectory)
 // Pictures left to decode after the load end as a load that decodes them at once:
 // the same pictures, visibility and problems; only a file broken past its header is
 // reported when the pictures are taken instead of by the load.
+// A presentation switch loads the skin again; a picture file edited in between shows
+// as edited, whether its size changed or only its content and time.
+TEST_F(SkinLoad, APictureEditedBetweenLoadsIsReadAgain)
+{
+    const struct {
+        const char* name;
+        QSize size;
+        bool later;  // the file's time set a second on, as an editor saving it would
+    } cases[] = {
+        {"same size, later", {6, 4}, true},
+        {"another size", {7, 4}, false},
+    };
+    files.writeConfig(common() + "[Image1]\nFilename=edited.bmp\n[Image3]\nFilename=edited.bmp\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        files.writePicture(QStringLiteral("skin/edited.bmp"), solid(6, 4, Qt::blue), "BMP");
+        load(false);
+        ASSERT_EQ(panel[Id::btn_game_a_down].picture.pixel(1, 1), qRgb(0, 0, 255));
+
+        files.writePicture(QStringLiteral("skin/edited.bmp"), solid(c.size.width(), c.size.height(), Qt::green), "BMP");
+        if (c.later) {
+            QFile edited(files.path(QStringLiteral("skin/edited.bmp")));
+            ASSERT_TRUE(edited.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(edited.setFileTime(QDateTime::currentDateTime().addSecs(1), QFileDevice::FileModificationTime));
+        }
+        load(false);
+        EXPECT_EQ(panel[Id::btn_game_a_down].picture.size(), c.size);
+        EXPECT_EQ(panel[Id::btn_game_a_down].picture.pixel(1, 1), qRgb(0, 255, 0));
+    }
+}
+
 TEST_F(SkinLoad, PicturesDecodedLaterEndAsOnesDecodedAtOnce)
 {
     QByteArray png;
