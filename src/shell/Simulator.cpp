@@ -96,7 +96,7 @@ void Simulator::keep(GameRecord record)
 {
     // Written once the tick that ended the game is over.
     QMetaObject::invokeMethod(
-        &soundRest_,
+        &afterTick_,
         [this, record = std::move(record)] {
             if (const std::optional<QString> why = archive_.keep(record); why && keepFailure_)
                 keepFailure_(*why);

@@ -106,6 +106,7 @@ private:
     struct Replay;
     std::unique_ptr<Replay> replay_;
     std::function<void()> replayEnd_;
+    QObject afterTick_;  // runs what waits for the tick under way to end (a game's keeping)
     QTimer soundDoze_;  // the audio thread is held still once the effects have ended
     QTimer soundRest_;  // the audio device rests once no effect has started for a while
     bool endRequested_ = false;
