@@ -15,28 +15,17 @@ using namespace quibbler;
 
 namespace {
 
-struct StillClock final : Clock {
-    LocalTime now() const override { return {}; }
-};
-struct Silence final : SoundEffects {
-    void play(SoundSample) override {}
-};
-struct NoStore final : SettingsWriter {
-    void writeInteger(std::string_view, std::int32_t) override {}
-};
-
 GameRecord playLongGame(std::uint64_t playFor)
 {
-    Panel panel;
-    VirtualTimers timers;
-    StillClock clock;
-    Coin coin(20270102);
-    Silence sound;
-    NoStore store;
-    Device device(panel, DeviceEdges{timers, clock, coin, sound, store});
+    QuietDevice quiet;
+    VirtualTimers& timers = quiet.timers;
+    Coin& coin = quiet.coin;
+    Device& device = quiet.device;
+    coin.setState(20270102);
     std::optional<GameRecord> kept;
-    GameRecorder recorder(device, timers, coin, "bench", [] { return std::string("2027-01-02T12:00:00"); },
-                          [&kept](GameRecord r) { kept = std::move(r); });
+    GameRecorder recorder(
+        device, timers, coin, "bench", [] { return std::string("2027-01-02T12:00:00"); },
+        [&kept](GameRecord r) { kept = std::move(r); });
     timers.setTickObserver([&](TimerId) { recorder.afterTick(timers.now()); });
     const auto tap = [&](DeviceButton b) {
         for (const bool down : {true, false}) {
@@ -63,7 +52,7 @@ GameRecord playLongGame(std::uint64_t playFor)
     return *kept;
 }
 
-} // namespace
+}  // namespace
 
 int main()
 {
@@ -77,7 +66,8 @@ int main()
         const GameRecordReading read = readGameRecord(text);
         outcome = replayInVirtualTime(*read.record);
     }
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count() / kRounds;
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count() / kRounds;
     const double minutes = static_cast<double>(record.end) / 60000.0;
     std::printf("game played         %.1f min, score %d, misses %d\n", minutes, record.score, record.misses);
     std::printf("file                %zu bytes, %zu moves\n", text.size(), record.events.size());

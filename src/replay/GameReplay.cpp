@@ -1,7 +1,5 @@
 #include "replay/GameReplay.h"
 
-#include "panel/Panel.h"
-
 namespace quibbler {
 
 namespace {
@@ -13,16 +11,6 @@ constexpr std::array<Id, 5> kPressedPictures{Id::btn_game_a_down, Id::btn_game_b
 // How long past its claimed end a replay is followed to see where it really ends:
 // with no more moves, the items fall on until the third miss, well within this.
 constexpr std::uint64_t kEndSearchMs = 10 * 60 * 1000;
-
-struct StillClock final : Clock {
-    LocalTime now() const override { return {}; }
-};
-struct Silence final : SoundEffects {
-    void play(SoundSample) override {}
-};
-struct NoStore final : SettingsWriter {
-    void writeInteger(std::string_view, std::int32_t) override {}
-};
 
 }  // namespace
 
@@ -118,24 +106,20 @@ void GameReplay::noteEnd()
     device_.Gam_Stop_All_Timers();  // the final face stays
 }
 
+QuietDevice::QuietDevice() : device(panel, DeviceEdges{timers, clock, coin, sound, store}) {}
+
 ReplayOutcome replayInVirtualTime(const GameRecord& record)
 {
-    Panel panel;
-    VirtualTimers timers;
-    StillClock clock;
-    Coin coin;
-    Silence sound;
-    NoStore store;
-    Device device(panel, DeviceEdges{timers, clock, coin, sound, store});
-    GameReplay replay(device, timers, coin, record);
+    QuietDevice quiet;
+    GameReplay replay(quiet.device, quiet.timers, quiet.coin, record);
     replay.begin();
     replay.advanceTo(record.end + kEndSearchMs);
 
     ReplayOutcome outcome;
     outcome.ended = replay.over();
     outcome.end = replay.now();
-    outcome.score = device.state().Score;
-    outcome.misses = device.state().MissCount;
+    outcome.score = quiet.device.state().Score;
+    outcome.misses = quiet.device.state().MissCount;
     return outcome;
 }
 

@@ -7,6 +7,7 @@
 #include "device/Coin.h"
 #include "device/Device.h"
 #include "device/VirtualTimers.h"
+#include "panel/Panel.h"
 #include "replay/GameRecord.h"
 
 #include <cstdint>
@@ -57,6 +58,32 @@ struct ReplayOutcome {
     {
         return ended && end == record.end && score == record.score && misses == record.misses;
     }
+};
+
+// A device of its own in virtual time, with a clock that stands still, no sound and no
+// store: what a verification replays on.
+struct QuietDevice {
+    QuietDevice();
+    QuietDevice(const QuietDevice&) = delete;
+    QuietDevice& operator=(const QuietDevice&) = delete;
+
+    struct StillClock final : Clock {
+        LocalTime now() const override { return {}; }
+    };
+    struct Silence final : SoundEffects {
+        void play(SoundSample) override {}
+    };
+    struct NoStore final : SettingsWriter {
+        void writeInteger(std::string_view, std::int32_t) override {}
+    };
+
+    Panel panel;
+    VirtualTimers timers;
+    StillClock clock;
+    Coin coin;
+    Silence sound;
+    NoStore store;
+    Device device;
 };
 
 // Replays the whole game in virtual time, silent and storing nothing.

@@ -146,29 +146,15 @@ struct OneAlarm final : Alarm {
     std::optional<std::uint64_t> at;
     void armAt(std::optional<std::uint64_t> ms) override { at = ms; }
 };
-struct StillClock final : Clock {
-    LocalTime now() const override { return {}; }
-};
-struct Silence final : SoundEffects {
-    void play(SoundSample) override {}
-};
-struct NoStore final : SettingsWriter {
-    void writeInteger(std::string_view, std::int32_t) override {}
-};
 
 TEST(ReplayPump, EverySpeedAndLateAlarmsComeToTheSameEndInTheirTime)
 {
     const GameRecord r = idleGame(Game::A, 77);
     for (const unsigned speed : {1U, 2U, 4U, 8U})
         for (const std::uint64_t late : {0ULL, 7ULL, 400ULL}) {
-            Panel panel;
-            VirtualTimers timers;
-            StillClock localTime;
-            Coin coin;
-            Silence sound;
-            NoStore store;
-            Device device(panel, DeviceEdges{timers, localTime, coin, sound, store});
-            GameReplay replay(device, timers, coin, r);
+            QuietDevice quiet;
+            const Device& device = quiet.device;
+            GameReplay replay(quiet.device, quiet.timers, quiet.coin, r);
             StepClock clock;
             OneAlarm alarm;
             ReplayPump pump(replay, clock, alarm, speed);
@@ -190,5 +176,5 @@ TEST(ReplayPump, EverySpeedAndLateAlarmsComeToTheSameEndInTheirTime)
         }
 }
 
-} // namespace
-} // namespace quibbler
+}  // namespace
+}  // namespace quibbler
