@@ -3,7 +3,7 @@
 # Does nothing when they are all present; uses sudo when not run as root.
 set -e
 PACKAGES="cmake g++ pkg-config qt6-base-dev qt6-svg-dev libfontconfig-dev libsdl2-dev libgtest-dev libgmock-dev \
-fonts-liberation xvfb xdotool imagemagick x11-xserver-utils x11-utils python3 \
+libpulse-dev libpipewire-0.3-dev fonts-liberation xvfb xdotool imagemagick x11-xserver-utils x11-utils python3 \
 dpkg-dev desktop-file-utils appstream lintian man-db debootstrap \
 openbox xfwm4 mutter dbus-daemon wmctrl weston xwayland qt6-wayland"
 # With --fuzz, also what the fuzz targets build with (fuzz/README.md): clang and libFuzzer.

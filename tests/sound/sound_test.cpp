@@ -421,7 +421,10 @@ TEST_F(SoundTest, RestsOnlyInSilenceAndTheFirstEffectAfterwardsIsHeardFromItsFir
     EXPECT_FALSE(sound.output().has_value());
     EXPECT_TRUE(waitUntilClosed()) << "the device stayed open through the silence";
 
+    // The device opens again on the sound system's own thread, the effect waiting for it.
     sound.play(SoundSample::Move);
+    EXPECT_TRUE(sound.output().has_value());
+    sound.settle();
     ASSERT_NE(mixerDevice(), 0u);
     EXPECT_TRUE(waitUntilSilent(sound));
     // Asked for while SDL is still closing the resting device (it lets the last buffers
