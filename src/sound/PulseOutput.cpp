@@ -55,9 +55,11 @@ struct PulseFunctions {
 
 namespace {
 
-// About 20 ms from the mixer to the speaker, the server's own buffers included; the server
-// asks for half of it at a time.
-constexpr std::uint32_t kTargetBytes = 441 * Mixer::kFrameBytes;
+// 80 ms buffered on the server. The server chooses how much it asks for at a time and sets the
+// sink's latency to a quarter of this (20 ms: the sink wakes 50 times a second while it runs,
+// and an effect after a pause is heard that soon). A large request would drive the sink's
+// latency to half a millisecond.
+constexpr std::uint32_t kTargetBytes = 1764 * Mixer::kFrameBytes;
 
 // Each library's functions, found once per name and kept for the process (the library is
 // never unloaded); null when it is missing.
@@ -156,7 +158,7 @@ bool PulseOutput::connect() noexcept
     attributes.maxlength = static_cast<std::uint32_t>(-1);
     attributes.tlength = kTargetBytes;
     attributes.prebuf = static_cast<std::uint32_t>(-1);
-    attributes.minreq = kTargetBytes / 2;
+    attributes.minreq = static_cast<std::uint32_t>(-1);
     attributes.fragsize = static_cast<std::uint32_t>(-1);
     corked_ = false;
     if (pa_.pa_stream_connect_playback(stream_, nullptr, &attributes, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)

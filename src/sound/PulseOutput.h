@@ -31,7 +31,8 @@ public:
     PulseOutput(const PulseOutput&) = delete;
     PulseOutput& operator=(const PulseOutput&) = delete;
 
-    // Connects to the user's server (never starting one) and opens a stream of about 20 ms.
+    // Connects to the user's server (never starting one) and opens a stream of 80 ms (the
+    // sink's latency a quarter of it).
     bool open() noexcept override;
     void close() noexcept override;
     bool canPause() const noexcept override { return true; }
