@@ -47,6 +47,8 @@ std::unique_ptr<AudioOutput> openFirstOf(std::vector<std::unique_ptr<AudioOutput
 
 SoundSystem::SoundSystem() = default;
 
+SoundSystem::SoundSystem(OutputMaker preferred) : preferred_(std::move(preferred)) {}
+
 SoundSystem::~SoundSystem() { Snd_Close(); }
 
 std::vector<std::unique_ptr<AudioOutput>> SoundSystem::candidatesFor(int outputType) noexcept
@@ -55,14 +57,18 @@ std::vector<std::unique_ptr<AudioOutput>> SoundSystem::candidatesFor(int outputT
     try {
         const char* environment = std::getenv("SDL_AUDIODRIVER");
         const bool sdlChosen = environment != nullptr && *environment != '\0';
-#if defined(__linux__)
         // The servers' own streams pause at the server between effects, which SDL's
         // PulseAudio back-end never does. An environment's SDL_AUDIODRIVER asks for SDL.
         if (outputType == 2 && !sdlChosen) {
-            candidates.push_back(PipeWireOutput::create(mixer_));
-            candidates.push_back(PulseOutput::create(mixer_));
-        }
+            if (preferred_) {
+                candidates.push_back(preferred_(mixer_));
+            } else {
+#if defined(__linux__)
+                candidates.push_back(PipeWireOutput::create(mixer_));
+                candidates.push_back(PulseOutput::create(mixer_));
 #endif
+            }
+        }
         candidates.push_back(std::make_unique<SdlOutput>(*sdl_, mixer_, sdlDriverFor(outputType), false));
         // A back-end that cannot open (an environment-chosen one included, or no sound card at
         // all) gives way to SDL's silent "dummy" device, so that a machine without sound does

@@ -31,8 +31,12 @@ std::unique_ptr<AudioOutput> openFirstOf(std::vector<std::unique_ptr<AudioOutput
 class SoundSystem final : public SoundEffects {
 public:
     static constexpr int kChannels = Mixer::kChannels;
+    // Makes the output tried first for output type 2; null when it cannot be had.
+    using OutputMaker = std::function<std::unique_ptr<AudioOutput>(Mixer&)>;
 
     SoundSystem();
+    // With another first choice for output type 2 than the sound servers' own streams.
+    explicit SoundSystem(OutputMaker preferred);
     ~SoundSystem() override;
     SoundSystem(const SoundSystem&) = delete;
     SoundSystem& operator=(const SoundSystem&) = delete;
@@ -92,6 +96,7 @@ private:
     void openOutput() noexcept;
     void closeOutput() noexcept;
 
+    OutputMaker preferred_;
     std::unique_ptr<SdlAudio> sdl_;
     std::array<std::optional<SampleData>, kSoundSampleCount> samples_{};
     Mixer mixer_;
