@@ -22,6 +22,7 @@ import time
 
 PULSE_DIR = os.environ.get("QUIBBLER_PULSEAUDIO_DIR", "/opt/quibbler-bench/pulseaudio")
 SINK = "quibbler_null"
+SERVER_NAMES = ("pipewire", "wireplumber", "pipewire-pulse", "pulseaudio")
 RATE = 22050  # the monitor is read at the effects' own rate, one channel
 
 
@@ -39,15 +40,24 @@ def wakes(pid):
     return total
 
 
+LAST_SHARES = {}  # the last watch's CPU of each process by name, for the table's notes
+
+
 def watch(pids, seconds, cpu_seconds):
     """CPU (% of a core) and wakes per second, summed over the processes, over the same seconds."""
     wall = time.monotonic()
-    cpu = sum(cpu_seconds(p) for p in pids)
+    cpu = {p: cpu_seconds(p) for p in pids}
     woke = sum(wakes(p) for p in pids)
     time.sleep(seconds)
     elapsed = time.monotonic() - wall
-    return ((sum(cpu_seconds(p) for p in pids) - cpu) / elapsed * 100.0,
-            (sum(wakes(p) for p in pids) - woke) / elapsed)
+    used = {p: (cpu_seconds(p) - cpu[p]) / elapsed * 100.0 for p in pids}
+    for p, share in used.items():
+        try:
+            with open(f"/proc/{p}/comm") as f:
+                LAST_SHARES[f.read().strip()] = share
+        except FileNotFoundError:
+            pass
+    return sum(used.values()), (sum(wakes(p) for p in pids) - woke) / elapsed
 
 
 class SoundServer:
@@ -199,6 +209,7 @@ def measure(kind, display, program, bench_window, app_dir, config_home, settings
     try:
         log(f"{kind}: idle floor {seconds:g} s")
         r["idle_cpu"], r["idle_wakes"] = watch(server.pids(), seconds, cpu_seconds)
+        r["shares_idle"] = dict(LAST_SHARES)
 
         for choice, mode in (("directsound", "0"), ("multimedia", "1")):
             log(f"{kind}: time face, sound mode {mode}")
@@ -213,11 +224,13 @@ def measure(kind, display, program, bench_window, app_dir, config_home, settings
 
                 def server_side():
                     server_cpu_wakes["v"] = watch(server.pids(), seconds, cpu_seconds)
+                    server_cpu_wakes["shares"] = dict(LAST_SHARES)
                     done.set()
                 threading.Thread(target=server_side, daemon=True).start()
                 program_cpu_wakes["v"] = watch([run.process.pid], seconds, cpu_seconds)
                 done.wait(seconds + 10)
                 r[f"face_{choice}"] = program_cpu_wakes["v"] + server_cpu_wakes["v"]
+                r[f"shares_face_{choice}"] = dict(server_cpu_wakes["shares"])
             finally:
                 run.stop()
 
@@ -233,6 +246,7 @@ def measure(kind, display, program, bench_window, app_dir, config_home, settings
 
             def server_side():
                 server_cpu_wakes["v"] = watch(server.pids(), seconds, cpu_seconds)
+                server_cpu_wakes["shares"] = dict(LAST_SHARES)
                 done.set()
             threading.Thread(target=server_side, daemon=True).start()
             game_side = watch([game.pid], seconds, cpu_seconds)
@@ -245,6 +259,7 @@ def measure(kind, display, program, bench_window, app_dir, config_home, settings
         back_end = [line.split()[1] for line in out.splitlines() if line.startswith("sound_back_end ")]
         r["back_end"] = back_end[0] if back_end else "?"
         r["game"] = game_side + server_cpu_wakes["v"]
+        r["shares_game"] = server_cpu_wakes["shares"]
 
         # Key release (Game A: the Start effect) to its first sample at the sink, on the time face
         # after a rest (4.5 s) and with the output still open from the start-up (1 s).
@@ -313,3 +328,7 @@ def print_servers(results, seconds, percentile):
     for r in results:
         if "error" not in r:
             print(f"{r['server']} idle floor: {r['idle_cpu']:.3f} % of a core, {r['idle_wakes']:.0f} wakes/s")
+            for key in ("idle", "game", "face_directsound", "face_multimedia"):
+                shares = ", ".join(f"{name} {share:.3f}" for name, share in sorted(r[f"shares_{key}"].items())
+                                   if name in {os.path.basename(c) for c in SERVER_NAMES})
+                print(f"  {r['server']} {key.replace('_', ' ')}, server's processes: {shares}")

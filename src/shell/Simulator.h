@@ -75,7 +75,7 @@ private:
     SettingsStore store_;
     Device device_{panel_, DeviceEdges{timers_, clock_, random_, sound_, store_}};
     KeyBindings bindings_;
-    QTimer soundDoze_;  // the audio thread is held still once the effects have ended
+    QTimer soundDoze_;  // the output pauses once the effects have been heard
     QTimer soundRest_;  // the audio device rests once no effect has started for a while
     bool endRequested_ = false;
 };

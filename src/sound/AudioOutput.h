@@ -28,6 +28,10 @@ public:
     virtual bool pause() noexcept = 0;
     // Called once an effect waits on the mixer: it goes out in the first buffer played.
     virtual void resume() noexcept = 0;
+    // How long a mixed buffer takes to be heard, at most: what the server or device holds. An
+    // output is paused only once the last effect has had that long to play out, since a pause
+    // drops what it holds.
+    virtual int latencyMs() const noexcept { return 0; }
     // Whether rest() keeps the output open, paused: a corked stream costs neither side anything,
     // and the next effect needs no new connection.
     virtual bool keepsOpenAtRest() const noexcept { return false; }

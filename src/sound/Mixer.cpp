@@ -35,10 +35,9 @@ int Mixer::msUntilSilent() const noexcept
     std::size_t left = 0;
     {
         const std::lock_guard lock{mutex_};
-        for (const Channel& c : channels_) {
+        for (const Channel& c : channels_)
             if (c.sample != nullptr)
                 left = std::max(left, c.sample->size() - c.at);
-        }
     }
     const std::size_t bytesPerSecond = static_cast<std::size_t>(kDeviceFormat.rate) * kFrameBytes;
     return static_cast<int>((left * 1000 + bytesPerSecond - 1) / bytesPerSecond);
@@ -70,6 +69,8 @@ bool Mixer::mix(std::uint8_t* stream, std::size_t length) noexcept
         if (channel.at >= channel.sample->size())
             channel = Channel{};
     }
+    if (sounded)
+        lastSounded_ = std::chrono::steady_clock::now().time_since_epoch().count();
     return sounded;
 }
 

@@ -6,6 +6,8 @@
 #include "sound/SampleFile.h"
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -30,6 +32,11 @@ public:
     // at its own volume, clipped to 16 bits; silence where nothing sounds. Returns whether any
     // effect was in the buffer.
     bool mix(std::uint8_t* stream, std::size_t length) noexcept;
+    // When mix() last put an effect in a buffer (the clock's epoch before the first).
+    std::chrono::steady_clock::time_point lastSounded() const noexcept
+    {
+        return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(lastSounded_.load()));
+    }
 
 private:
     struct Channel {
@@ -39,6 +46,7 @@ private:
 
     mutable std::mutex mutex_;
     std::array<Channel, kChannels> channels_{};
+    std::atomic<std::chrono::steady_clock::rep> lastSounded_{0};
 };
 
 } // namespace quibbler

@@ -108,8 +108,7 @@ std::unique_ptr<AudioOutput> PipeWireOutput::create(Mixer& mixer, const char* li
 
 PipeWireOutput::PipeWireOutput(const PipeWireFunctions& pw, Mixer& mixer)
     : pw_(pw), mixer_(mixer), listener_(std::make_unique<PipeWireListener>(*this))
-{
-}
+{}
 
 PipeWireOutput::~PipeWireOutput() { close(); }
 
@@ -152,8 +151,8 @@ bool PipeWireOutput::connect() noexcept
     if (core_ == nullptr)
         return false;  // no daemon
     pw_properties* properties =
-        pw_.pw_properties_new(PW_KEY_MEDIA_TYPE, "Audio", PW_KEY_MEDIA_CATEGORY, "Playback", PW_KEY_MEDIA_ROLE,
-                              "Game", PW_KEY_NODE_LATENCY, kLatency, PW_KEY_APP_NAME, "Quibbler Simulator", nullptr);
+        pw_.pw_properties_new(PW_KEY_MEDIA_TYPE, "Audio", PW_KEY_MEDIA_CATEGORY, "Playback", PW_KEY_MEDIA_ROLE, "Game",
+                              PW_KEY_NODE_LATENCY, kLatency, PW_KEY_APP_NAME, "Quibbler Simulator", nullptr);
     stream_ = pw_.pw_stream_new(core_, "Effects", properties);
     if (stream_ == nullptr)
         return false;
@@ -216,7 +215,6 @@ void PipeWireOutput::close() noexcept
     pw_thread_loop* loop = nullptr;
     pw_context* context = nullptr;
     pw_core* core = nullptr;
-    pw_stream* stream = nullptr;
     {
         const std::lock_guard lock{mutex_};
         loop = loop_;
@@ -225,9 +223,9 @@ void PipeWireOutput::close() noexcept
         pw_.pw_thread_loop_lock(loop);
         context = std::exchange(context_, nullptr);
         core = std::exchange(core_, nullptr);
-        stream = std::exchange(stream_, nullptr);
-        if (stream != nullptr)
-            pw_.pw_stream_destroy(stream);  // the data thread is done with it on return
+        if (stream_ != nullptr)
+            pw_.pw_stream_destroy(stream_);  // the data thread is done with it on return
+        stream_ = nullptr;
         if (core != nullptr)
             pw_.pw_core_disconnect(core);
         pw_.pw_thread_loop_unlock(loop);

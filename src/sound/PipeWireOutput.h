@@ -40,6 +40,8 @@ public:
     bool canPause() const noexcept override { return true; }
     bool pause() noexcept override;
     void resume() noexcept override;
+    // The stream's buffer and the graph's cycle at the sink (up to 1024 frames at 48 kHz).
+    int latencyMs() const noexcept override { return 40; }
     bool keepsOpenAtRest() const noexcept override { return true; }
     bool healthy() const noexcept override { return !failed_; }
     std::string name() const override { return "pipewire"; }

@@ -95,6 +95,13 @@ std::unique_ptr<AudioOutput> PulseOutput::create(Mixer& mixer, const char* libra
     }
 }
 
+// The whole target, and a little for the server's own rounding of it.
+int PulseOutput::latencyMs() const noexcept
+{
+    return static_cast<int>(kTargetBytes / Mixer::kFrameBytes * 1000 / static_cast<std::uint32_t>(kDeviceFormat.rate)) +
+           10;
+}
+
 void PulseOutput::stateChanged(void* self) noexcept
 {
     auto& output = *static_cast<PulseOutput*>(self);
@@ -142,7 +149,8 @@ bool PulseOutput::connect() noexcept
     context_ = pa_.pa_context_new(pa_.pa_threaded_mainloop_get_api(loop_), "Quibbler Simulator");
     if (context_ == nullptr)
         return false;
-    pa_.pa_context_set_state_callback(context_, [](pa_context*, void* self) { stateChanged(self); }, this);
+    pa_.pa_context_set_state_callback(
+        context_, [](pa_context*, void* self) { stateChanged(self); }, this);
     if (pa_.pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
         return false;
     if (!wait([this] { return pa_.pa_context_get_state(context_) == PA_CONTEXT_READY; }))
@@ -152,7 +160,8 @@ bool PulseOutput::connect() noexcept
     stream_ = pa_.pa_stream_new(context_, "Effects", &spec, nullptr);
     if (stream_ == nullptr)
         return false;
-    pa_.pa_stream_set_state_callback(stream_, [](pa_stream*, void* self) { stateChanged(self); }, this);
+    pa_.pa_stream_set_state_callback(
+        stream_, [](pa_stream*, void* self) { stateChanged(self); }, this);
     pa_.pa_stream_set_write_callback(stream_, &PulseOutput::writable, this);
     pa_buffer_attr attributes{};
     attributes.maxlength = static_cast<std::uint32_t>(-1);

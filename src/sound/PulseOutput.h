@@ -38,6 +38,7 @@ public:
     bool canPause() const noexcept override { return true; }
     bool pause() noexcept override;
     void resume() noexcept override;
+    int latencyMs() const noexcept override;
     bool keepsOpenAtRest() const noexcept override { return true; }
     bool healthy() const noexcept override { return !failed_; }
     std::string name() const override { return "pulseaudio"; }

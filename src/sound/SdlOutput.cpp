@@ -44,8 +44,7 @@ private:
 
 SdlOutput::SdlOutput(const SdlAudio& sdl, Mixer& mixer, std::string driver, bool overrideEnvironment) noexcept
     : sdl_(sdl), mixer_(mixer), driver_(std::move(driver)), overrideEnvironment_(overrideEnvironment)
-{
-}
+{}
 
 bool SdlOutput::open() noexcept
 {

@@ -5,8 +5,7 @@
 namespace quibbler {
 
 SharedLibrary::SharedLibrary(const char* name) noexcept : handle_(dlopen(name, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE))
-{
-}
+{}
 
 void* SharedLibrary::symbol(const char* name) const noexcept
 {

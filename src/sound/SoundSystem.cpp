@@ -8,6 +8,8 @@
 #include "sound/PulseOutput.h"
 #endif
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <new>
 #include <utility>
@@ -38,10 +40,9 @@ const char* sdlDriverFor(int outputType)
 
 std::unique_ptr<AudioOutput> openFirstOf(std::vector<std::unique_ptr<AudioOutput>> candidates) noexcept
 {
-    for (std::unique_ptr<AudioOutput>& output : candidates) {
+    for (std::unique_ptr<AudioOutput>& output : candidates)
         if (output && output->open())
             return std::move(output);
-    }
     return nullptr;
 }
 
@@ -136,16 +137,26 @@ void SoundSystem::Snd_Silence(bool soundEnabled, bool gameSound) noexcept
 
 bool SoundSystem::doze() noexcept
 {
-    if (!open_ || !canDoze() || playing() > 0)
-        return false;
+    if (!open_ || !canDoze() || msUntilSilent() > 0)
+        return false;  // a pause now would cut what the output has still to play
     return output_->pause();
+}
+
+int SoundSystem::msUntilSilent() const noexcept
+{
+    const int latency = output_ ? output_->latencyMs() : 0;
+    if (const int mixing = mixer_.msUntilSilent(); mixing > 0)
+        return mixing + latency;
+    const auto since =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - mixer_.lastSounded());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, latency - since.count()));
 }
 
 bool SoundSystem::rest() noexcept
 {
     if (!open_)
         return true;
-    if (playing() > 0)
+    if (msUntilSilent() > 0)
         return false;
     if (output_->keepsOpenAtRest()) {
         output_->pause();

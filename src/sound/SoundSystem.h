@@ -67,7 +67,8 @@ public:
 
     // Lets the output go while nothing sounds, so that nothing wakes in a long silence: a
     // server's stream stays corked (it costs nothing), SDL's device is closed and its audio
-    // subsystem shut down on the sound thread. False when an effect is still sounding.
+    // subsystem shut down on the sound thread. False when an effect is still sounding, or
+    // still held by the output.
     bool rest() noexcept;
     // Pauses the output between effects where it can (canDoze()): a server's stream is
     // corked, a silent SDL back-end's thread ("dummy", "disk") is held still; the next effect
@@ -75,8 +76,9 @@ public:
     bool doze() noexcept;
     // Whether the output in use can pause between effects at all.
     bool canDoze() const noexcept { return output_ && output_->canPause(); }
-    // How long the longest effect sounding now has still to go, rounded up; 0 in silence.
-    int msUntilSilent() const noexcept { return mixer_.msUntilSilent(); }
+    // How long until the longest effect sounding now has been heard to its end, rounded up: what
+    // it has still to go and what the output holds of it; 0 in silence.
+    int msUntilSilent() const noexcept;
     // Called whenever the output opens and on every effect that starts, for whoever decides
     // when the output dozes and rests.
     void setWakeListener(std::function<void()> listener) { wakeListener_ = std::move(listener); }

@@ -529,6 +529,7 @@ public:
     struct State {
         bool openWorks = true;
         bool healthy = true;
+        int latency = 0;  // ms from a mixed buffer to its sound
         int opens = 0;
         int closes = 0;
         bool open = false;
@@ -556,6 +557,7 @@ public:
     }
     void resume() noexcept override { state_.paused = false; }
     bool keepsOpenAtRest() const noexcept override { return true; }
+    int latencyMs() const noexcept override { return state_.latency; }
     bool healthy() const noexcept override { return state_.healthy; }
     std::string name() const override { return "virtual"; }
 
@@ -676,6 +678,32 @@ INSTANTIATE_TEST_SUITE_P(
         PauseCase{"EffectStartedWhilePausedThenMore",
                   {doze(true), play(SoundSample::Miss), pull(50), play(SoundSample::Got), pull(50),
                    play(SoundSample::Start), pull(1000)}}));
+
+// The server still holds the end of the effect when the mixer is done with it: a pause then
+// would drop that end.
+TEST_F(SoundTest, NoPauseUntilTheServerHasPlayedTheLastEffectOut)
+{
+    const ScopedEnv driver("SDL_AUDIODRIVER", std::nullopt);
+    VirtualStream::State state;
+    state.latency = 60'000;
+    VirtualStream* stream = nullptr;
+    SoundSystem sound([&](Mixer& mixer) {
+        auto made = std::make_unique<VirtualStream>(mixer, state);
+        stream = made.get();
+        return made;
+    });
+    ASSERT_TRUE(sound.Snd_Init(2));
+    sound.play(SoundSample::Got);
+    Samples recording;
+    stream->pull(1000, recording);
+    ASSERT_EQ(sound.playing(), 0);
+    const int left = sound.msUntilSilent();
+    EXPECT_GT(left, 50'000);
+    EXPECT_LE(left, 60'000);
+    EXPECT_FALSE(sound.doze());
+    EXPECT_FALSE(sound.rest());
+    EXPECT_FALSE(state.paused);
+}
 
 TEST_F(SoundTest, AStreamWhoseServerWentAwayIsOpenedAgainForTheNextEffect)
 {
