@@ -51,6 +51,7 @@ def watch(pids, seconds, cpu_seconds):
     time.sleep(seconds)
     elapsed = time.monotonic() - wall
     used = {p: (cpu_seconds(p) - cpu[p]) / elapsed * 100.0 for p in pids}
+    LAST_SHARES.clear()
     for p, share in used.items():
         try:
             with open(f"/proc/{p}/comm") as f:

@@ -68,8 +68,9 @@ struct PipeWireListener {
 
 namespace {
 
-// About 12 ms a buffer: the graph runs that often while an effect sounds.
-constexpr const char* kLatency = "256/22050";
+// About 23 ms a buffer: the graph runs that often while an effect sounds (at 12 ms the graph
+// and WirePlumber took 0.5 % of a core in a game beside the program's 0.6 %).
+constexpr const char* kLatency = "512/22050";
 constexpr int kConnectSeconds = 2;  // a daemon with no sink to link to leaves the stream waiting
 
 const PipeWireFunctions* functionsOf(const char* library) noexcept

@@ -33,15 +33,15 @@ public:
     PipeWireOutput(const PipeWireOutput&) = delete;
     PipeWireOutput& operator=(const PipeWireOutput&) = delete;
 
-    // Connects to the user's PipeWire daemon and opens a stream of about 12 ms to the
+    // Connects to the user's PipeWire daemon and opens a stream of about 23 ms to the
     // default sink; false without a daemon or a sink to play to.
     bool open() noexcept override;
     void close() noexcept override;
     bool canPause() const noexcept override { return true; }
     bool pause() noexcept override;
     void resume() noexcept override;
-    // The stream's buffer and the graph's cycle at the sink (up to 1024 frames at 48 kHz).
-    int latencyMs() const noexcept override { return 40; }
+    // The stream's buffer and the graph's cycle at the sink (up to 2048 frames at 48 kHz).
+    int latencyMs() const noexcept override { return 60; }
     bool keepsOpenAtRest() const noexcept override { return true; }
     bool healthy() const noexcept override { return !failed_; }
     std::string name() const override { return "pipewire"; }

@@ -2,7 +2,8 @@
 // The mixed effects on a PulseAudio stream (PulseAudio itself, or PipeWire's emulation of
 // it), through libpulse's threaded main loop: the server asks for each buffer and the mixer
 // fills it on libpulse's thread. Between effects the stream is corked at the server, so that
-// neither side wakes; the next effect drops what the stream held and goes out at once.
+// neither side wakes; the next effect drops what the stream held, is written in its place and
+// goes out at once.
 
 #include "sound/AudioOutput.h"
 
@@ -46,7 +47,8 @@ public:
 private:
     static void stateChanged(void* self) noexcept;
     static void writable(pa_stream* stream, std::size_t bytes, void* self) noexcept;
-    bool connect() noexcept;  // with the main loop locked
+    bool connect() noexcept;                                                   // with the main loop locked
+    void writeMixed(pa_stream* stream, std::size_t bytes, int seek) noexcept;  // the same
 
     const PulseFunctions& pa_;
     Mixer& mixer_;
