@@ -286,6 +286,7 @@ int main(int argc, char* argv[])
     // all-segments test arms Timer_Startup).
     const double deviceOnMs = millisBetween(entry, Steady::now());
     const bool switchedOn = simulator.state().DeviceMode == 0 && simulator.timers().enabled(TimerId::Startup);
+    const std::string backEnd = simulator.sound().backEnd();
 
     WindowBench bench(simulator, form1, scenario, seconds, entry);
     app.setWatch(&bench);
@@ -298,6 +299,7 @@ int main(int argc, char* argv[])
 
     report("scenario", scenarioName);
     report("switched_on", switchedOn ? 1.0 : 0.0);
+    report("sound_back_end", backEnd.empty() ? std::string("none") : backEnd);
     report("main_to_device_on_ms", deviceOnMs);
     for (const auto& [name, ms] : steps)
         report(name, ms);

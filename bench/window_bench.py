@@ -47,6 +47,8 @@ import sys
 import tempfile
 import time
 
+import sound_servers
+
 # A returning user's settings: every value the program keeps, no start dialog, windowed.
 # SoundMode 2 is "(no sound)", 0 a driver (SDL_AUDIODRIVER names which).
 SETTINGS = {"SoundMode": "2", "SplashScreen": "0", "FullscreenMode": "0",
@@ -489,6 +491,13 @@ def main():
     parser.add_argument("--key-rate", type=float, default=19, help="key presses a second in a game")
     parser.add_argument("--key-seconds", type=float, default=20)
     parser.add_argument("--presses", type=int, default=200, help="presses timed from key to pixel (at least 50)")
+    parser.add_argument("--server-seconds", type=float, default=20,
+                        help="each CPU figure of the pass with real sound servers")
+    parser.add_argument("--server-presses", type=int, default=10,
+                        help="key to first sample: presses after a rest, and as many with the output open")
+    parser.add_argument("--servers", default="pipewire,pulseaudio",
+                        help="the real sound servers measured, in order (empty: none)")
+    parser.add_argument("--servers-only", action="store_true", help="only the pass with real sound servers")
     args = parser.parse_args()
     if not args.build_dir:
         parser.error("--build-dir is needed")
@@ -501,6 +510,9 @@ def main():
     for path in (program, bench_window, bench_floor, picture):
         if not os.path.exists(path):
             sys.exit(f"missing {path}: build the project first")
+
+    if args.servers_only:
+        return servers_pass(args, program, bench_window, app_dir)
 
     display = Xvfb()
     config_home = tempfile.mkdtemp(prefix="quibbler-bench-config-")
@@ -627,6 +639,33 @@ def main():
         shutil.rmtree(config_home, ignore_errors=True)
 
     print_table(results, starts, drawn, args)
+    print()
+    return servers_pass(args, program, bench_window, app_dir)
+
+
+def servers_pass(args, program, bench_window, app_dir):
+    """Sound chosen as a user chooses it, on each real sound server in turn."""
+    kinds = [k for k in args.servers.split(",") if k]
+    if not kinds:
+        return 0
+    display = Xvfb()
+    config_home = tempfile.mkdtemp(prefix="quibbler-bench-config-")
+    log = lambda text: print(text, file=sys.stderr, flush=True)  # noqa: E731
+    results = []
+    try:
+        for kind in kinds:
+            try:
+                results.append(sound_servers.measure(
+                    kind, display, program, bench_window, app_dir, config_home, SETTINGS, write_settings,
+                    cpu_seconds, Run, KeyProbe, KEYSYM, args.server_seconds, args.server_presses, log))
+            except RuntimeError as error:
+                log(f"{kind}: {error}")
+                results.append({"server": kind, "error": str(error)})
+    finally:
+        display.close()
+        shutil.rmtree(config_home, ignore_errors=True)
+    print(f"real sound servers, machine load {os.getloadavg()[0]:.1f} on {os.cpu_count()} CPUs")
+    sound_servers.print_servers(results, args.server_seconds, percentile)
     return 0
 
 

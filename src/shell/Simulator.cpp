@@ -13,8 +13,8 @@ namespace {
 // does not wake through a silence; the next effect opens it again.
 constexpr int kSoundRestMs = 3000;
 
-// Between effects the audio thread dozes, where the back-end lets it, a little after the last
-// effect has ended: two buffers' time (46 ms), the buffer holding its end gone out.
+// Between effects the output pauses, where it can, a little after the last effect has been
+// heard to its end: two of SDL's buffers' time (46 ms), the buffer holding its end gone out.
 constexpr int kSoundDozeAfterMs = 50;
 
 std::string localStamp() { return QDateTime::currentDateTime().toString(Qt::ISODate).left(19).toStdString(); }
@@ -48,8 +48,8 @@ Simulator::Simulator()
     soundDoze_.setSingleShot(true);
     const auto dozeAfterEffects = [this] { soundDoze_.start(sound_.msUntilSilent() + kSoundDozeAfterMs); };
     QObject::connect(&soundDoze_, &QTimer::timeout, [this, dozeAfterEffects] {
-        if (!sound_.doze() && sound_.playing() > 0)
-            dozeAfterEffects();  // still sounding
+        if (!sound_.doze() && sound_.msUntilSilent() > 0)
+            dozeAfterEffects();  // still sounding, or still held by the output
     });
     sound_.setWakeListener([this, dozeAfterEffects] {
         soundRest_.start();

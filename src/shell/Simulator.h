@@ -107,7 +107,7 @@ private:
     std::unique_ptr<Replay> replay_;
     std::function<void()> replayEnd_;
     QObject afterTick_;  // runs what waits for the tick under way to end (a game's keeping)
-    QTimer soundDoze_;  // the audio thread is held still once the effects have ended
+    QTimer soundDoze_;  // the output pauses once the effects have been heard
     QTimer soundRest_;  // the audio device rests once no effect has started for a while
     bool endRequested_ = false;
 };

@@ -1,5 +1,8 @@
 #include "sound/SoundSystem.h"
 
+#include "sound/PipeWireOutput.h"
+#include "sound/PulseOutput.h"
+
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
@@ -421,7 +424,10 @@ TEST_F(SoundTest, RestsOnlyInSilenceAndTheFirstEffectAfterwardsIsHeardFromItsFir
     EXPECT_FALSE(sound.output().has_value());
     EXPECT_TRUE(waitUntilClosed()) << "the device stayed open through the silence";
 
+    // The device opens again on the sound system's own thread, the effect waiting for it.
     sound.play(SoundSample::Move);
+    EXPECT_TRUE(sound.output().has_value());
+    sound.settle();
     ASSERT_NE(mixerDevice(), 0u);
     EXPECT_TRUE(waitUntilSilent(sound));
     // Asked for while SDL is still closing the resting device (it lets the last buffers
@@ -512,6 +518,254 @@ INSTANTIATE_TEST_SUITE_P(
                             }},
                     DozeEnd{"Close", [](std::optional<SoundSystem>& s) { s->Snd_Close(); }},
                     DozeEnd{"Destroy", [](std::optional<SoundSystem>& s) { s.reset(); }}));
+
+// --- Pausing a server's stream between effects ------------------------------------------
+
+// A sound server's stream in virtual time: the server asks for frames only when the test pulls
+// them, and never while the stream is paused (a corked stream is not asked), so a recording of
+// what was pulled shows every frame the server would have played.
+class VirtualStream final : public AudioOutput {
+public:
+    struct State {
+        bool openWorks = true;
+        bool healthy = true;
+        int latency = 0;  // ms from a mixed buffer to its sound
+        int opens = 0;
+        int closes = 0;
+        bool open = false;
+        bool paused = false;
+    };
+
+    VirtualStream(Mixer& mixer, State& state) : mixer_(mixer), state_(state) {}
+    bool open() noexcept override
+    {
+        ++state_.opens;
+        state_.open = state_.healthy = state_.openWorks;
+        state_.paused = false;
+        return state_.open;
+    }
+    void close() noexcept override
+    {
+        state_.closes += state_.open ? 1 : 0;
+        state_.open = false;
+    }
+    bool canPause() const noexcept override { return true; }
+    bool pause() noexcept override
+    {
+        state_.paused = state_.open;
+        return state_.open;
+    }
+    void resume() noexcept override { state_.paused = false; }
+    bool keepsOpenAtRest() const noexcept override { return true; }
+    int latencyMs() const noexcept override { return state_.latency; }
+    bool healthy() const noexcept override { return state_.healthy; }
+    std::string name() const override { return "virtual"; }
+
+    // The server asks for `frames` frames; what the mixer gives goes on the recording.
+    void pull(int frames, Samples& recording)
+    {
+        if (!state_.open || state_.paused)
+            return;
+        std::vector<std::uint8_t> buffer(static_cast<std::size_t>(frames) * Mixer::kFrameBytes);
+        mixer_.mix(buffer.data(), buffer.size());
+        for (std::size_t at = 0; at < buffer.size(); at += Mixer::kFrameBytes) {
+            std::int16_t left = 0;
+            std::memcpy(&left, buffer.data() + at, sizeof left);
+            recording.push_back(left);
+        }
+    }
+
+private:
+    Mixer& mixer_;
+    State& state_;
+};
+
+enum class Step { Play, Pull, Doze, Rest };
+
+struct Action {
+    Step step;
+    int frames = 0;                          // Pull: how many the server asks for
+    SoundSample sample = SoundSample::Move;  // Play
+    bool result = true;                      // Doze and Rest: what they must answer
+};
+
+constexpr Action play(SoundSample sample) { return {Step::Play, 0, sample}; }
+constexpr Action pull(int frames) { return {Step::Pull, frames}; }
+constexpr Action doze(bool result) { return {Step::Doze, 0, SoundSample::Move, result}; }
+constexpr Action rest(bool result) { return {Step::Rest, 0, SoundSample::Move, result}; }
+
+struct PauseCase {
+    const char* name;
+    std::vector<Action> actions;
+};
+
+// What the server must have played: each effect whole from the frame where it was started,
+// summed with those sounding beside it; nothing of a pause.
+Samples expectedRecording(const std::vector<Action>& actions)
+{
+    std::vector<std::pair<SoundSample, std::size_t>> started;
+    std::size_t played = 0;
+    bool paused = false;
+    for (const Action& a : actions) {
+        switch (a.step) {
+        case Step::Play:
+            started.emplace_back(a.sample, played);
+            paused = false;
+            break;
+        case Step::Pull: played += paused ? 0 : static_cast<std::size_t>(a.frames); break;
+        case Step::Doze:
+        case Step::Rest: paused = paused || a.result; break;
+        }
+    }
+    std::vector<int> sum(played, 0);
+    for (const auto& [sample, at] : started) {
+        const Samples wave = waveOf(sample);
+        for (std::size_t i = 0; i < wave.size() && at + i < played; ++i)
+            sum[at + i] += wave[i];
+    }
+    return Samples(sum.begin(), sum.end());
+}
+
+class SoundPause : public SoundTest, public testing::WithParamInterface<PauseCase> {};
+
+TEST_P(SoundPause, EveryEffectIsPlayedWholeAndOverlapsAreMixed)
+{
+    const ScopedEnv driver("SDL_AUDIODRIVER", std::nullopt);
+    VirtualStream::State state;
+    VirtualStream* stream = nullptr;
+    SoundSystem sound([&](Mixer& mixer) {
+        auto made = std::make_unique<VirtualStream>(mixer, state);
+        stream = made.get();
+        return made;
+    });
+    ASSERT_TRUE(sound.Snd_Init(2));
+    ASSERT_EQ(sound.backEnd(), "virtual");
+    ASSERT_TRUE(sound.canDoze());
+    Samples recording;
+    for (const Action& a : GetParam().actions) {
+        switch (a.step) {
+        case Step::Play: sound.play(a.sample); break;
+        case Step::Pull: stream->pull(a.frames, recording); break;
+        case Step::Doze: EXPECT_EQ(sound.doze(), a.result); break;
+        case Step::Rest: EXPECT_EQ(sound.rest(), a.result); break;
+        }
+    }
+    EXPECT_EQ(recording, expectedRecording(GetParam().actions));
+    EXPECT_EQ(state.opens, 1) << "a paused stream is resumed, not opened again";
+    EXPECT_EQ(state.closes, 0);
+    sound.Snd_Close();
+    EXPECT_EQ(state.closes, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sound, SoundPause,
+    testing::Values(
+        PauseCase{"PausedAfterAnEffectTheNextStartsAtItsFirstFrame",
+                  {play(SoundSample::Got), pull(600), doze(true), pull(5000), play(SoundSample::Move), pull(600)}},
+        PauseCase{"PausedAtOnceAfterInit", {doze(true), pull(2000), play(SoundSample::Start), pull(512)}},
+        PauseCase{"NotWhileAnEffectSounds",
+                  {play(SoundSample::Start), pull(100), doze(false), pull(300), doze(true), pull(900),
+                   play(SoundSample::Got), pull(512)}},
+        PauseCase{"OverlappingAcrossABufferSummed",
+                  {play(SoundSample::Got), pull(100), play(SoundSample::Move), play(SoundSample::Move), pull(400),
+                   doze(true), pull(100), play(SoundSample::Miss), pull(512)}},
+        PauseCase{"ADozeAgainIsTheSamePause",
+                  {play(SoundSample::Move), pull(300), doze(true), doze(true), pull(300), play(SoundSample::Got),
+                   pull(512)}},
+        PauseCase{"RestKeepsTheStreamOpenAndPaused",
+                  {play(SoundSample::Move), pull(100), rest(false), pull(300), rest(true), pull(3000),
+                   play(SoundSample::Gameover), pull(512)}},
+        PauseCase{"EffectStartedWhilePausedThenMore",
+                  {doze(true), play(SoundSample::Miss), pull(50), play(SoundSample::Got), pull(50),
+                   play(SoundSample::Start), pull(1000)}}));
+
+// The server still holds the end of the effect when the mixer is done with it: a pause then
+// would drop that end.
+TEST_F(SoundTest, NoPauseUntilTheServerHasPlayedTheLastEffectOut)
+{
+    const ScopedEnv driver("SDL_AUDIODRIVER", std::nullopt);
+    VirtualStream::State state;
+    state.latency = 60'000;
+    VirtualStream* stream = nullptr;
+    SoundSystem sound([&](Mixer& mixer) {
+        auto made = std::make_unique<VirtualStream>(mixer, state);
+        stream = made.get();
+        return made;
+    });
+    ASSERT_TRUE(sound.Snd_Init(2));
+    sound.play(SoundSample::Got);
+    Samples recording;
+    stream->pull(1000, recording);
+    ASSERT_EQ(sound.playing(), 0);
+    const int left = sound.msUntilSilent();
+    EXPECT_GT(left, 50'000);
+    EXPECT_LE(left, 60'000);
+    EXPECT_FALSE(sound.doze());
+    EXPECT_FALSE(sound.rest());
+    EXPECT_FALSE(state.paused);
+}
+
+TEST_F(SoundTest, AStreamWhoseServerWentAwayIsOpenedAgainForTheNextEffect)
+{
+    const ScopedEnv driver("SDL_AUDIODRIVER", std::nullopt);
+    VirtualStream::State state;
+    VirtualStream* stream = nullptr;
+    SoundSystem sound([&](Mixer& mixer) {
+        auto made = std::make_unique<VirtualStream>(mixer, state);
+        stream = made.get();
+        return made;
+    });
+    ASSERT_TRUE(sound.Snd_Init(2));
+    state.healthy = state.open = false;  // the server went away: nothing asks for frames
+    sound.play(SoundSample::Got);
+    sound.settle();
+    EXPECT_EQ(state.opens, 2);
+    EXPECT_TRUE(state.healthy);
+    sound.play(SoundSample::Move);  // on the stream opened again
+    sound.settle();
+    EXPECT_EQ(state.opens, 2);
+    Samples recording;
+    stream->pull(1000, recording);
+    EXPECT_EQ(sounding(recording), mixed(waveOf(SoundSample::Got), waveOf(SoundSample::Move)));
+}
+
+// Where the server's own stream cannot be had, the effects go to SDL, whose audio subsystem
+// is up only on that path.
+struct NoServerStream {
+    const char* name;
+    SoundSystem::OutputMaker make;
+};
+
+class SoundNoServerStream : public SoundTest, public testing::WithParamInterface<NoServerStream> {};
+
+TEST_P(SoundNoServerStream, FallsBackToSdl)
+{
+    const ScopedEnv driver("SDL_AUDIODRIVER", std::nullopt);
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", folder_.string());  // no server's socket in it
+    const ScopedEnv server("PULSE_SERVER", std::nullopt);
+    const ScopedEnv remote("PIPEWIRE_REMOTE", std::nullopt);
+    SoundSystem sound(GetParam().make);
+    ASSERT_TRUE(sound.Snd_Init(2));
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(sound.backEnd(), currentDriver());
+    sound.play(SoundSample::Got);  // heard on SDL's device, or silent on its dummy one
+    sound.Snd_Close();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+VirtualStream::State gUnopenable{false};
+
+INSTANTIATE_TEST_SUITE_P(
+    Sound, SoundNoServerStream,
+    testing::Values(
+        NoServerStream{"PulseLibraryMissing",
+                       [](Mixer& m) { return PulseOutput::create(m, "libquibbler-no-such-library.so.0"); }},
+        NoServerStream{"PipeWireLibraryMissing",
+                       [](Mixer& m) { return PipeWireOutput::create(m, "libquibbler-no-such-library.so.0"); }},
+        NoServerStream{"NoPulseServer", [](Mixer& m) { return PulseOutput::create(m); }},
+        NoServerStream{"NoPipeWireDaemon", [](Mixer& m) { return PipeWireOutput::create(m); }},
+        NoServerStream{"StreamDoesNotOpen",
+                       [](Mixer& m) { return std::make_unique<VirtualStream>(m, gUnopenable); }}));
 
 // --- Stopping and closing ----------------------------------------------------------------
 

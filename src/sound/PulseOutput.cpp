@@ -1,0 +1,283 @@
+#include "sound/PulseOutput.h"
+
+#include "sound/Mixer.h"
+#include "sound/SharedLibrary.h"
+
+#include <pulse/context.h>
+#include <pulse/stream.h>
+#include <pulse/thread-mainloop.h>
+
+#include <map>
+#include <new>
+#include <string>
+#include <utility>
+
+namespace quibbler {
+
+#define QUIBBLER_PULSE_FUNCTIONS(X)  \
+    X(pa_threaded_mainloop_new)      \
+    X(pa_threaded_mainloop_free)     \
+    X(pa_threaded_mainloop_start)    \
+    X(pa_threaded_mainloop_stop)     \
+    X(pa_threaded_mainloop_lock)     \
+    X(pa_threaded_mainloop_unlock)   \
+    X(pa_threaded_mainloop_wait)     \
+    X(pa_threaded_mainloop_signal)   \
+    X(pa_threaded_mainloop_get_api)  \
+    X(pa_context_new)                \
+    X(pa_context_unref)              \
+    X(pa_context_connect)            \
+    X(pa_context_disconnect)         \
+    X(pa_context_get_state)          \
+    X(pa_context_set_state_callback) \
+    X(pa_stream_new)                 \
+    X(pa_stream_unref)               \
+    X(pa_stream_connect_playback)    \
+    X(pa_stream_disconnect)          \
+    X(pa_stream_get_state)           \
+    X(pa_stream_set_state_callback)  \
+    X(pa_stream_set_write_callback)  \
+    X(pa_stream_begin_write)         \
+    X(pa_stream_write)               \
+    X(pa_stream_cork)                \
+    X(pa_stream_flush)               \
+    X(pa_operation_unref)
+
+// One pointer per libpulse function called, named as in libpulse.
+struct PulseFunctions {
+    QUIBBLER_PULSE_FUNCTIONS(QUIBBLER_LIBRARY_POINTER)
+
+    bool findAll(const SharedLibrary& library) noexcept
+    {
+        return library.loaded() QUIBBLER_PULSE_FUNCTIONS(QUIBBLER_LIBRARY_FIND);
+    }
+};
+
+namespace {
+
+// 80 ms buffered on the server. The server chooses how much it asks for at a time and sets the
+// sink's latency to a quarter of this (20 ms: the sink wakes 50 times a second while it runs,
+// and an effect after a pause is heard that soon). A large request would drive the sink's
+// latency to half a millisecond.
+constexpr std::uint32_t kTargetBytes = 1764 * Mixer::kFrameBytes;
+
+// Each library's functions, found once per name and kept for the process (the library is
+// never unloaded); null when it is missing.
+const PulseFunctions* functionsOf(const char* library) noexcept
+{
+    static std::mutex mutex;
+    static std::map<std::string, std::unique_ptr<PulseFunctions>> found;
+    try {
+        const std::lock_guard lock{mutex};
+        auto [at, isNew] = found.try_emplace(library);
+        if (isNew) {
+            auto functions = std::make_unique<PulseFunctions>();
+            if (functions->findAll(SharedLibrary{library}))
+                at->second = std::move(functions);
+        }
+        return at->second.get();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<AudioOutput> PulseOutput::create(Mixer& mixer, const char* library) noexcept
+{
+    const PulseFunctions* pulse = functionsOf(library);
+    if (pulse == nullptr)
+        return nullptr;
+    try {
+        return std::make_unique<PulseOutput>(*pulse, mixer);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+// The whole target, and a little for the server's own rounding of it.
+int PulseOutput::latencyMs() const noexcept
+{
+    return static_cast<int>(kTargetBytes / Mixer::kFrameBytes * 1000 / static_cast<std::uint32_t>(kDeviceFormat.rate)) +
+           10;
+}
+
+void PulseOutput::stateChanged(void* self) noexcept
+{
+    auto& output = *static_cast<PulseOutput*>(self);
+    if (output.context_ != nullptr) {
+        const pa_context_state_t state = output.pa_.pa_context_get_state(output.context_);
+        if (!PA_CONTEXT_IS_GOOD(state))
+            output.failed_ = true;
+    }
+    if (output.stream_ != nullptr) {
+        const pa_stream_state_t state = output.pa_.pa_stream_get_state(output.stream_);
+        if (!PA_STREAM_IS_GOOD(state))
+            output.failed_ = true;
+    }
+    output.pa_.pa_threaded_mainloop_signal(output.loop_, 0);
+}
+
+// On libpulse's thread, its main loop locked: the server has room for `bytes` more.
+void PulseOutput::writable(pa_stream* stream, std::size_t bytes, void* self) noexcept
+{
+    auto& output = *static_cast<PulseOutput*>(self);
+    if (!output.corked_)  // a corked stream takes nothing: resume() fills it
+        output.writeMixed(stream, bytes, PA_SEEK_RELATIVE);
+}
+
+void PulseOutput::writeMixed(pa_stream* stream, std::size_t bytes, int seekMode) noexcept
+{
+    auto seek = static_cast<pa_seek_mode_t>(seekMode);
+    while (bytes > 0) {
+        void* data = nullptr;
+        std::size_t size = bytes;
+        if (pa_.pa_stream_begin_write(stream, &data, &size) < 0 || data == nullptr || size == 0)
+            return;
+        size -= size % Mixer::kFrameBytes;
+        if (size == 0)
+            return;
+        mixer_.mix(static_cast<std::uint8_t*>(data), size);
+        if (pa_.pa_stream_write(stream, data, size, nullptr, 0, seek) < 0)
+            return;
+        seek = PA_SEEK_RELATIVE;
+        bytes -= std::min(bytes, size);
+    }
+}
+
+bool PulseOutput::connect() noexcept
+{
+    const auto wait = [this](auto ready) {
+        while (!failed_ && !ready())
+            pa_.pa_threaded_mainloop_wait(loop_);
+        return !failed_;
+    };
+    context_ = pa_.pa_context_new(pa_.pa_threaded_mainloop_get_api(loop_), "Quibbler Simulator");
+    if (context_ == nullptr)
+        return false;
+    pa_.pa_context_set_state_callback(
+        context_, [](pa_context*, void* self) { stateChanged(self); }, this);
+    if (pa_.pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+        return false;
+    if (!wait([this] { return pa_.pa_context_get_state(context_) == PA_CONTEXT_READY; }))
+        return false;
+    const pa_sample_spec spec{PA_SAMPLE_S16NE, static_cast<std::uint32_t>(kDeviceFormat.rate),
+                              static_cast<std::uint8_t>(kDeviceFormat.channels)};
+    stream_ = pa_.pa_stream_new(context_, "Effects", &spec, nullptr);
+    if (stream_ == nullptr)
+        return false;
+    pa_.pa_stream_set_state_callback(
+        stream_, [](pa_stream*, void* self) { stateChanged(self); }, this);
+    pa_.pa_stream_set_write_callback(stream_, &PulseOutput::writable, this);
+    pa_buffer_attr attributes{};
+    attributes.maxlength = static_cast<std::uint32_t>(-1);
+    attributes.tlength = kTargetBytes;
+    attributes.prebuf = static_cast<std::uint32_t>(-1);
+    attributes.minreq = static_cast<std::uint32_t>(-1);
+    attributes.fragsize = static_cast<std::uint32_t>(-1);
+    corked_ = false;
+    if (pa_.pa_stream_connect_playback(stream_, nullptr, &attributes, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
+        return false;
+    return wait([this] { return pa_.pa_stream_get_state(stream_) == PA_STREAM_READY; });
+}
+
+bool PulseOutput::open() noexcept
+{
+    if (loop_ != nullptr && !failed_)
+        return true;
+    close();
+    failed_ = false;
+    pa_threaded_mainloop* loop = pa_.pa_threaded_mainloop_new();
+    if (loop == nullptr)
+        return false;
+    {
+        const std::lock_guard lock{mutex_};
+        loop_ = loop;
+    }
+    if (pa_.pa_threaded_mainloop_start(loop_) < 0) {
+        close();
+        return false;
+    }
+    pa_.pa_threaded_mainloop_lock(loop_);
+    bool connected = false;
+    {
+        const std::lock_guard lock{mutex_};
+        connected = connect();
+    }
+    pa_.pa_threaded_mainloop_unlock(loop_);
+    if (!connected) {
+        failed_ = true;
+        close();
+        return false;
+    }
+    return true;
+}
+
+void PulseOutput::close() noexcept
+{
+    pa_threaded_mainloop* loop = nullptr;
+    pa_context* context = nullptr;
+    pa_stream* stream = nullptr;
+    {
+        const std::lock_guard lock{mutex_};
+        loop = std::exchange(loop_, nullptr);
+        if (loop == nullptr)
+            return;
+        pa_.pa_threaded_mainloop_lock(loop);
+        context = std::exchange(context_, nullptr);
+        stream = std::exchange(stream_, nullptr);
+        pa_.pa_threaded_mainloop_unlock(loop);
+    }
+    pa_.pa_threaded_mainloop_lock(loop);
+    if (stream != nullptr) {
+        pa_.pa_stream_set_write_callback(stream, nullptr, nullptr);
+        pa_.pa_stream_set_state_callback(stream, nullptr, nullptr);
+        pa_.pa_stream_disconnect(stream);
+        pa_.pa_stream_unref(stream);
+    }
+    if (context != nullptr) {
+        pa_.pa_context_set_state_callback(context, nullptr, nullptr);
+        pa_.pa_context_disconnect(context);
+        pa_.pa_context_unref(context);
+    }
+    pa_.pa_threaded_mainloop_unlock(loop);
+    pa_.pa_threaded_mainloop_stop(loop);
+    pa_.pa_threaded_mainloop_free(loop);
+}
+
+bool PulseOutput::pause() noexcept
+{
+    // While the stream is being opened it starts playing anyway: nothing waits for that.
+    const std::unique_lock lock{mutex_, std::try_to_lock};
+    if (!lock.owns_lock() || stream_ == nullptr)
+        return false;
+    pa_.pa_threaded_mainloop_lock(loop_);
+    if (!corked_) {
+        corked_ = true;
+        if (pa_operation* cork = pa_.pa_stream_cork(stream_, 1, nullptr, nullptr))
+            pa_.pa_operation_unref(cork);
+    }
+    pa_.pa_threaded_mainloop_unlock(loop_);
+    return true;
+}
+
+void PulseOutput::resume() noexcept
+{
+    const std::unique_lock lock{mutex_, std::try_to_lock};
+    if (!lock.owns_lock() || stream_ == nullptr)
+        return;
+    pa_.pa_threaded_mainloop_lock(loop_);
+    if (corked_) {
+        corked_ = false;
+        // What the stream held is silence: the effect is written over it from the frame the server
+        // reads next, before the stream goes on. On PulseAudio's null sink the sink's monitor
+        // still shows the effect's first 5-7 ms missing after a pause (flushed first and fed on
+        // the next request it was 20 ms; flushed and written before going on, 11 ms).
+        writeMixed(stream_, kTargetBytes, PA_SEEK_RELATIVE_ON_READ);
+        if (pa_operation* uncork = pa_.pa_stream_cork(stream_, 0, nullptr, nullptr))
+            pa_.pa_operation_unref(uncork);
+    }
+    pa_.pa_threaded_mainloop_unlock(loop_);
+}
+
+} // namespace quibbler
