@@ -60,6 +60,7 @@ Gamepad::~Gamepad()
     if (!sdl_)
         return;
     open_.clear();
+    const std::lock_guard lock(sdlSubsystemLock());
     sdl_->SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
@@ -79,10 +80,13 @@ bool Gamepad::startSdl()
     auto sdl = std::make_unique<GamepadSdl>();
     if (!sdl->findAll())
         return false;
-    // SDL would otherwise take over SIGINT and SIGTERM, and `kill` would be ignored.
-    sdl->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (sdl->SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        return false;
+    {
+        const std::lock_guard lock(sdlSubsystemLock());
+        // SDL would otherwise take over SIGINT and SIGTERM, and `kill` would be ignored.
+        sdl->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (sdl->SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            return false;
+    }
     sdl_ = std::move(sdl);
     poll();  // the controllers attached already
     return true;

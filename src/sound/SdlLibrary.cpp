@@ -26,6 +26,12 @@ void closeLibrary(void* library) { dlclose(library); }
 
 } // namespace
 
+std::mutex& sdlSubsystemLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 SdlLibrary::~SdlLibrary()
 {
     if (handle_ == nullptr)

@@ -9,7 +9,15 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include <mutex>
+
 namespace quibbler {
+
+// SDL counts the starts of its subsystems without a lock of its own, and the sound
+// starts and stops its audio on the sound thread while the game controllers start
+// theirs on the user-interface thread: every SDL_InitSubSystem and SDL_QuitSubSystem
+// (with the hints set just before it) runs under this one lock.
+std::mutex& sdlSubsystemLock();
 
 class SdlLibrary {
 public:

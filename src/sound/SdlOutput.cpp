@@ -2,6 +2,7 @@
 
 #include "sound/Mixer.h"
 #include "sound/SdlAudio.h"
+#include "sound/SdlLibrary.h"
 
 #include <algorithm>
 #include <array>
@@ -51,6 +52,7 @@ bool SdlOutput::open() noexcept
     if (device_ != 0)
         return true;
     {
+        const std::lock_guard lock(sdlSubsystemLock());
         const DriverChoice choice{sdl_, driver_, overrideEnvironment_};
         // The program ends on the desktop's signals, not through an SDL event nobody reads.
         sdl_.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -105,8 +107,10 @@ void SdlOutput::close() noexcept
         sdl_.SDL_CloseAudioDevice(device_);  // lets the last buffers drain first
         device_ = 0;
     }
-    if (std::exchange(initialised_, false))
+    if (std::exchange(initialised_, false)) {
+        const std::lock_guard lock(sdlSubsystemLock());
         sdl_.SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
 }
 
 bool SdlOutput::pause() noexcept
