@@ -204,7 +204,7 @@ def measure(kind, display, program, bench_window, app_dir, config_home, settings
         f.write(ASOUNDRC)
     env = dict(display.env, **{k: v for k, v in server.env.items() if k in ("XDG_RUNTIME_DIR",
                                                                              "DBUS_SESSION_BUS_ADDRESS")},
-               XDG_CONFIG_HOME=config_home, HOME=home)
+               XDG_CONFIG_HOME=config_home, XDG_DATA_HOME=os.path.join(home, ".local", "share"), HOME=home)
     env.pop("SDL_AUDIODRIVER", None)
     r = {"server": kind}
     try:

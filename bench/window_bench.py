@@ -516,7 +516,9 @@ def main():
 
     display = Xvfb()
     config_home = tempfile.mkdtemp(prefix="quibbler-bench-config-")
-    env = dict(display.env, XDG_CONFIG_HOME=config_home, SDL_AUDIODRIVER="dummy")
+    # Games played to their end are kept in a data folder of the bench's own.
+    env = dict(display.env, XDG_CONFIG_HOME=config_home, XDG_DATA_HOME=os.path.join(config_home, "data"),
+               SDL_AUDIODRIVER="dummy")
     floor_command = [bench_floor, "--picture", picture]
     results = {}
     try:
