@@ -26,7 +26,8 @@ namespace quibbler {
     X(SDL_LoadWAV_RW)                   \
     X(SDL_FreeWAV)                      \
     X(SDL_BuildAudioCVT)                \
-    X(SDL_ConvertAudio)
+    X(SDL_ConvertAudio)                 \
+    X(SDL_TLSCleanup)
 
 // One pointer per function, named as in SDL; all set, or the library did not load.
 class SdlAudio {

@@ -50,7 +50,14 @@ SoundSystem::SoundSystem() = default;
 
 SoundSystem::SoundSystem(OutputMaker preferred) : preferred_(std::move(preferred)) {}
 
-SoundSystem::~SoundSystem() { Snd_Close(); }
+SoundSystem::~SoundSystem()
+{
+    Snd_Close();
+    // SDL keeps an error buffer for each thread that calls it and frees it only when asked:
+    // the sound thread's goes before the thread does.
+    if (sdl_ && worker_.post([this] { sdl_->SDL_TLSCleanup(); }))
+        worker_.waitIdle();
+}
 
 std::vector<std::unique_ptr<AudioOutput>> SoundSystem::candidatesFor(int outputType) noexcept
 {
