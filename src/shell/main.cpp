@@ -132,10 +132,7 @@ int main(int argc, char* argv[])
     // (the dialog drawn 2-3 ms sooner; the same soak 0.5 MB against 0.4 MB).
     mallopt(M_ARENA_MAX, 2);
 #endif
-    // The start dialog draws the program's first text, and a start without it draws
-    // none: the fonts are read ahead while the application object is made.
     SettingsStore stored;
-    std::jthread fontsAhead = TSplashForm::showsAtStart(stored) ? startFontConfiguration() : std::jthread();
     chooseDesktopPlatform();  // the windowing platform and the scaling are fixed by the application object
     // Qt aborts when its platform finds no display: asked first, the program says so.
     if (const QString problem = displayProblem(request.platform, request.display,
@@ -144,6 +141,10 @@ int main(int argc, char* argv[])
         std::fputs(QStringLiteral("quibbler-sim: %1\n").arg(printable(problem)).toLocal8Bit().constData(), stderr);
         return 1;
     }
+    // The start dialog draws the program's first text, and a start without it draws
+    // none: the fonts are read ahead while the application object is made (once a display
+    // is known to open, so that a start that ends above reads none).
+    std::jthread fontsAhead = TSplashForm::showsAtStart(stored) ? startFontConfiguration() : std::jthread();
     QApplication app(argc, argv);
     const std::jthread fonts(std::move(fontsAhead));  // joined before the application object goes
     QApplication::setQuitOnLastWindowClosed(false);  // the main window's close ends the program
