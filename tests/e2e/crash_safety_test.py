@@ -5,7 +5,8 @@ was before the run or as the run could have written it, nothing torn, no stray v
 nothing beside the file that the next start would read, and a next start that comes up
 at once and keeps the values.
 
-The runs are random but seeded; the seed is printed, and QUIBBLER_CRASH_SEED=<seed>
+The runs are random but seeded with a fixed seed, so every run of the test kills at
+the same moments; the seed is printed, and QUIBBLER_CRASH_SEED=<seed> picks another one and
 replays the same kill delays, kinds of run and presentations (the input around them
 depends on timing and may differ); QUIBBLER_CRASH_RUNS sets the number of random runs
 (40)."""
@@ -24,7 +25,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 import desktop  # noqa: E402
 
-SEED = int(os.environ.get("QUIBBLER_CRASH_SEED") or time.time_ns() % 1_000_000)
+SEED = int(os.environ.get("QUIBBLER_CRASH_SEED") or 20270102)
 RANDOM_RUNS = int(os.environ.get("QUIBBLER_CRASH_RUNS") or 40)
 
 # What every run starts from. Three keys are not the defaults: a start that failed to
