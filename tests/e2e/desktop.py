@@ -423,6 +423,9 @@ class StateWatch:
                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
+        # xprop prints the state it finds once it watches; changes before that are not seen.
+        with self._changed:
+            self._changed.wait_for(lambda: self.states, WAIT)
 
     def _read(self):
         for line in self.process.stdout:
