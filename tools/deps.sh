@@ -5,7 +5,7 @@ set -e
 PACKAGES="cmake g++ pkg-config qt6-base-dev qt6-svg-dev libfontconfig-dev libsdl2-dev libxcb1-dev libgtest-dev libgmock-dev \
 libpulse-dev libpipewire-0.3-dev fonts-liberation xvfb xdotool imagemagick x11-xserver-utils x11-utils python3 \
 dpkg-dev desktop-file-utils appstream lintian man-db debootstrap \
-openbox xfwm4 mutter dbus-daemon wmctrl weston xwayland qt6-wayland faketime"
+openbox xfwm4 mutter dbus-daemon wmctrl weston xwayland qt6-wayland faketime stress-ng"
 # With --fuzz, also what the fuzz targets build with (fuzz/README.md): clang and libFuzzer.
 [ "$1" = "--fuzz" ] && PACKAGES="$PACKAGES clang libclang-rt-14-dev"
 # With --soak, also what tools/soak.py --heaptrack and tools/heap_growth.py use.

@@ -42,12 +42,13 @@ class BoundKeyWithCtrl(desktop.InstalledCase):
             return d.screenshot().region(gx + x, gy + y, w, h)
 
         d.xdotool("mousemove", gx + 4, gy + 4)  # keys go to the window under the pointer
-        self.assertTrue(desktop.wait_until(lambda: len(set(region(IM_PANEL_GAME_A))) > 1, timeout=15),
+        self.assertTrue(desktop.wait_until(lambda: len(set(region(IM_PANEL_GAME_A))) > 1, timeout=desktop.WAIT),
                         "the all-segments face is drawn")
         lit = region(IM_PANEL_GAME_A)
         x, y, w, h = self.boxes[BTN_TIME_TOP]
         d.xdotool("mousemove", gx + x + w // 2, gy + y + h // 2, "click", "1")
-        self.assertTrue(desktop.wait_until(lambda: region(IM_PANEL_GAME_A) != lit, timeout=15), "the time face")
+        self.assertTrue(desktop.wait_until(lambda: region(IM_PANEL_GAME_A) != lit, timeout=desktop.WAIT),
+                        "the time face")
         d.xdotool("mousemove", gx + 4, gy + 4)
         dark = region(IM_PANEL_GAME_A)
         released = region(BTN_GAME_A_DOWN)
@@ -55,14 +56,14 @@ class BoundKeyWithCtrl(desktop.InstalledCase):
         for number, step in enumerate(steps, start=1):
             d.xdotool(*step)
             if number == held_after:
-                self.assertTrue(desktop.wait_until(lambda: region(BTN_GAME_A_DOWN) != released, timeout=15),
+                self.assertTrue(desktop.wait_until(lambda: region(BTN_GAME_A_DOWN) != released, timeout=desktop.WAIT),
                                 f"Game A held after {step}")
-        self.assertTrue(desktop.wait_until(lambda: region(BTN_GAME_A_DOWN) == released, timeout=15),
+        self.assertTrue(desktop.wait_until(lambda: region(BTN_GAME_A_DOWN) == released, timeout=desktop.WAIT),
                         "Game A released")
         self.assertNotEqual(region(IM_PANEL_GAME_A), dark, "the Game A mark is lit: the game runs")
         self.assertEqual(desktop.client_geometry(d, main)[2], width, "still 100 %")
         d.xdotool("key", "Escape")
-        self.assertEqual(program.wait(), 0, "Escape ends the program")
+        self.assertEqual(program.wait(desktop.WAIT), 0, "Escape ends the program")
 
 
 if __name__ == "__main__":

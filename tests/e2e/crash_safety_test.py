@@ -5,7 +5,8 @@ was before the run or as the run could have written it, nothing torn, no stray v
 nothing beside the file that the next start would read, and a next start that comes up
 at once and keeps the values.
 
-The runs are random but seeded; the seed is printed, and QUIBBLER_CRASH_SEED=<seed>
+The runs are random but seeded with a fixed seed, so every run of the test kills at
+the same moments; the seed is printed, and QUIBBLER_CRASH_SEED=<seed> picks another one and
 replays the same kill delays, kinds of run and presentations (the input around them
 depends on timing and may differ); QUIBBLER_CRASH_RUNS sets the number of random runs
 (40)."""
@@ -24,7 +25,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 import desktop  # noqa: E402
 
-SEED = int(os.environ.get("QUIBBLER_CRASH_SEED") or time.time_ns() % 1_000_000)
+SEED = int(os.environ.get("QUIBBLER_CRASH_SEED") or 20270102)
 RANDOM_RUNS = int(os.environ.get("QUIBBLER_CRASH_RUNS") or 40)
 
 # What every run starts from. Three keys are not the defaults: a start that failed to
@@ -175,7 +176,7 @@ class Run:
         self.program.stop()
         self.display.xdotool("keyup", *HELD)
         self.display.xdotool("mouseup", "1")
-        deadline = time.monotonic() + 3
+        deadline = time.monotonic() + desktop.WAIT
         while time.monotonic() < deadline and self.display.xdotool(
                 "search", "--onlyvisible", "--name", "Quibbler").split():
             time.sleep(0.02)
@@ -290,11 +291,11 @@ class CrashSafety(desktop.InstalledCase):
             run = Run(display, self.app, home)
             window, took = self.assert_comes_up(run, before["FullscreenMode"] == "1", "the start after the kills")
             display.xdotool("key", "F12")
-            deadline = time.monotonic() + 5
+            deadline = time.monotonic() + desktop.WAIT
             while time.monotonic() < deadline and read_store(folder)["FullscreenMode"] == before["FullscreenMode"]:
                 time.sleep(0.05)
             display.xdotool("key", "Escape")
-            self.assertEqual(run.program.wait(), 0)
+            self.assertEqual(run.program.wait(desktop.WAIT), 0)
             run.finish()
             after = read_store(folder)
             self.assertNotEqual(after["FullscreenMode"], before["FullscreenMode"], "F12 is stored after the kills")
@@ -320,8 +321,9 @@ class CrashSafety(desktop.InstalledCase):
         if name == "F12":
             d.xdotool("key", "F12")
         else:  # "Reset Hiscores" from the context menu
+            before = d.visible_windows()
             d.xdotool("mousemove", *self.device_point(run, window, *MENU_POINT), "click", "3")
-            time.sleep(0.25)
+            desktop.wait_until(lambda: d.visible_windows() - before or not run.alive())
             d.xdotool("key", *["Down"] * 7, "Return")
 
     def play(self, run, window, rng, seconds):
@@ -334,23 +336,23 @@ class CrashSafety(desktop.InstalledCase):
                 d.xdotool("key", TIME)
             elif choice < 0.5:
                 d.xdotool("keydown", GAME_A)
-                time.sleep(rng.uniform(0.05, 0.4))
+                time.sleep(rng.uniform(0.05, 0.4))  # held for a random time, as a player does
                 if rng.random() < 0.5:
                     d.xdotool("key", "Left")
                 d.xdotool("keyup", GAME_A)
             else:
                 d.xdotool("key", rng.choice(["Left", "Right"]))
-            time.sleep(rng.uniform(0.02, 0.2))
+            time.sleep(rng.uniform(0.02, 0.2))  # random input comes at random moments
 
     def random_input(self, run, window, rng):
         try:
             choice = rng.random()
             if choice < 0.2:
                 self.command(run, window, "F12")
-                time.sleep(rng.uniform(0.05, 0.3))
+                time.sleep(rng.uniform(0.05, 0.3))  # a random moment before the next input
             elif choice < 0.4:
                 self.command(run, window, "reset")
-                time.sleep(rng.uniform(0.05, 0.3))
+                time.sleep(rng.uniform(0.05, 0.3))  # a random moment before the next input
             else:
                 self.play(run, window, rng, rng.uniform(0.1, 0.5))
         except (KeyError, ValueError):
@@ -382,13 +384,14 @@ class CrashSafety(desktop.InstalledCase):
                 if window is None:
                     results[index] = (f"no window, code {run.program.process.poll()}: {run.output()}", None, home)
                     return
-                time.sleep(0.3)
+                box = display.geometry(window)
+                shown = display.wait_area_drawn(box)
                 display.xdotool("key", TIME)  # from the all-segments test to the time face
-                time.sleep(0.3)
+                shown = display.wait_area_differs(box, shown)
                 display.xdotool("keydown", GAME_A)
-                time.sleep(0.3)
+                display.wait_area_differs(box, shown)  # the ready face while the key is held
                 display.xdotool("key", "Left")
-                time.sleep(0.2)
+                time.sleep(0.2)  # Left first, then the release that starts the game
                 killer = None
                 if delay is not None:
                     watch = lock_watch(run.folder)
@@ -475,7 +478,7 @@ class CrashSafety(desktop.InstalledCase):
             self.assertLess(took, 3.0)
             display.xdotool("windowfocus", "--sync", window)  # the key goes to the window, however slow its start
             display.xdotool("key", "F12")
-            deadline = time.monotonic() + 5
+            deadline = time.monotonic() + desktop.WAIT
             while time.monotonic() < deadline and read_store(run.folder)["FullscreenMode"] == "0":
                 time.sleep(0.05)
             self.assertEqual(read_store(run.folder), dict(STORED, FullscreenMode="1"))

@@ -10,7 +10,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -83,7 +82,7 @@ class StartedFromAnotherFolder(unittest.TestCase):
         display, run = self.start(program, cwd, args, stored)
         window = display.find_window(TITLE)
         self.assertIsNotNone(window, f"{name}: the device's window comes up")
-        time.sleep(1.5)
+        self.assertIsNotNone(display.wait_area_drawn(display.geometry(window)), f"{name}: the device is drawn")
         self.assertIsNone(run.process.poll(), f"{name}: the program keeps running")
         x, y, w, h = display.geometry(window)
         self.assertEqual((w, h), size, f"{name}: the size of the skin in use")

@@ -17,6 +17,10 @@ import threading
 import time
 import unittest
 
+# How long a test waits for the state it checks before it fails. Generous, for a machine
+# with every core busy; each wait ends as soon as its state holds.
+WAIT = 30
+
 # Every process a test starts, ended when the test process ends however it ends: at
 # exit, on SIGTERM, SIGINT or SIGHUP, and (through the kernel) when it is killed.
 _live = set()
@@ -128,7 +132,7 @@ class Display:
         ppm = subprocess.run(["convert", "png:-", "ppm:-"], input=png, capture_output=True, check=True).stdout
         return Picture(ppm)
 
-    def find_window(self, name, timeout=15):
+    def find_window(self, name, timeout=WAIT):
         deadline = time.time() + timeout
         while time.time() < deadline:
             ids = self.xdotool("search", "--onlyvisible", "--name", name).split()
@@ -136,6 +140,60 @@ class Display:
                 return ids[-1]
             time.sleep(0.1)
         return None
+
+    def visible_windows(self):
+        """Every window on the screen (mapped) now."""
+        return set(self.xdotool("search", "--onlyvisible", "--name", "").split())
+
+    def wait_new_windows(self, before, timeout=WAIT):
+        """The windows mapped since the set `before` was taken, once there is at least one
+        (empty after timeout seconds)."""
+        new = set()
+
+        def appeared():
+            new.clear()
+            new.update(self.visible_windows() - before)
+            return bool(new)
+
+        wait_until(appeared, timeout)
+        return new
+
+    def wait_unmapped(self, window, timeout=WAIT):
+        """True as soon as the window is off the screen (unmapped or gone)."""
+        return wait_until(lambda: window not in self.visible_windows(), timeout)
+
+    def wait_no_window(self, name, timeout=WAIT):
+        """True as soon as no window named `name` is on the screen."""
+        return wait_until(lambda: not self.xdotool("search", "--onlyvisible", "--name", name).split(), timeout)
+
+    def wait_geometry(self, window, expected, timeout=WAIT):
+        """True as soon as the window's geometry (x, y, width, height) is `expected`."""
+        return wait_until(lambda: self.geometry(window) == expected, timeout)
+
+    def wait_area(self, box, predicate, timeout=WAIT):
+        """The screen's pixels in box (x, y, w, h) as bytes, once two screenshots in a row
+        agree on them (nothing half drawn) and predicate(them) holds; None when that still
+        is not so after timeout seconds."""
+        shots = [None, None]
+
+        def holds():
+            shots[:] = [shots[1], self.screenshot().area(*box)]
+            return shots[0] == shots[1] and predicate(shots[1])
+
+        return shots[1] if wait_until(holds, timeout) else None
+
+    def wait_area_differs(self, box, reference, timeout=WAIT):
+        """The pixels in box once they differ from `reference` (bytes from area()), else None."""
+        return self.wait_area(box, lambda now: now != reference, timeout)
+
+    def wait_area_equals(self, box, reference, timeout=WAIT):
+        """True as soon as the pixels in box are `reference` again."""
+        return self.wait_area(box, lambda now: now == reference, timeout) is not None
+
+    def wait_area_drawn(self, box, timeout=WAIT):
+        """The pixels in box once they show more than one colour and hold still: a window
+        painted. None after timeout seconds."""
+        return self.wait_area(box, lambda now: len({now[i:i + 3] for i in range(0, len(now), 3)}) > 1, timeout)
 
     def geometry(self, window):
         out = self.xdotool("getwindowgeometry", "--shell", window)
@@ -154,6 +212,13 @@ class Picture:
         i = (y * self.width + x) * 3
         return tuple(self.data[i:i + 3])
 
+    def area(self, x, y, w, h):
+        """The pixels in a box, clipped to the picture, as one bytes value (quick to compare)."""
+        x0, x1 = max(0, x), min(self.width, x + w)
+        rows = (self.data[(py * self.width + x0) * 3:(py * self.width + x1) * 3]
+                for py in range(max(0, y), min(self.height, y + h)))
+        return b"".join(rows)
+
     def region(self, x, y, w, h):
         return [self.pixel(px, py) for py in range(max(0, y), min(self.height, y + h))
                 for px in range(max(0, x), min(self.width, x + w))]
@@ -161,10 +226,6 @@ class Picture:
 
 START_DIALOG = "About this game..."
 
-
-def settle(seconds=0.4):
-    """A moment for the program to show what the last input changed."""
-    time.sleep(seconds)
 
 
 def choose_no_sound(display):
@@ -193,7 +254,7 @@ class InstalledCase(unittest.TestCase):
         """The program's start dialog, once it is on the screen and has settled."""
         splash = display.find_window(START_DIALOG)
         self.assertIsNotNone(splash, "the start dialog appears")
-        settle()
+        self.assertIsNotNone(display.wait_area_drawn(client_geometry(display, splash)), "the start dialog is drawn")
         return splash
 
 
@@ -351,6 +412,47 @@ def wm_close(display, window):
     subprocess.run(["wmctrl", "-i", "-c", window], env=display.env, check=False)
 
 
+class StateWatch:
+    """The ICCCM states ("Normal", "Iconic", ...) a window goes through from now on, as
+    xprop -spy reports each change of its WM_STATE."""
+
+    def __init__(self, display, window):
+        self.states = []
+        self._changed = threading.Condition()
+        self.process = start(["xprop", "-spy", "-id", window, "WM_STATE"], env=display.env,
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+        # xprop prints the state it finds once it watches; changes before that are not seen.
+        with self._changed:
+            self._changed.wait_for(lambda: self.states, WAIT)
+
+    def _read(self):
+        for line in self.process.stdout:
+            if "window state:" in line:
+                with self._changed:
+                    self.states.append(line.split(":", 1)[1].strip())
+                    self._changed.notify_all()
+
+    def wait_for(self, *states, timeout=WAIT):
+        """True as soon as the window has gone through `states` in this order (others may
+        come between), counting from the watch's start."""
+
+        def seen():
+            it = iter(self.states)
+            return all(state in it for state in states)
+
+        with self._changed:
+            return self._changed.wait_for(seen, timeout)
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait()
+        ended(self.process)
+        self._reader.join(timeout=5)
+
+
 def wm_minimise(display, window):
     subprocess.run(["xdotool", "windowminimize", window], env=display.env, check=False)
 
@@ -429,7 +531,7 @@ class FileWatch:
         os.close(self.fd)
 
 
-def wait_until(predicate, timeout=5, step=0.05):
+def wait_until(predicate, timeout=WAIT, step=0.05):
     """True as soon as predicate() holds, False when it still does not after timeout seconds."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:

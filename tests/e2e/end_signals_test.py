@@ -55,27 +55,36 @@ def run_row(app, home, phase, signal_name, sound):
         env["SDL_DISKAUDIOFILE"] = os.path.join(home, "sound.raw")
     with desktop.Display() as display, desktop.Program(display, app, config_home=home, env=env) as program:
         title = "About this game..." if phase == "start dialog" else "Quibbler"
-        if display.find_window(title) is None:
+        window = display.find_window(title)
+        if window is None:
             return f"no {title!r} window; exit {program.process.poll()}"
-        time.sleep(0.4)
+        box = desktop.client_geometry(display, window)
+        shown = display.wait_area_drawn(box)
+        if shown is None:
+            return f"the {title!r} window is not drawn"
         may_write = {}
         if phase in ("time face", "game", "game over"):
             display.xdotool("key", TIME)
-            time.sleep(0.3)
+            shown = display.wait_area_differs(box, shown)
+            if shown is None:
+                return "no time face"
         if phase == "game":
             display.xdotool("key", GAME_A)
-            time.sleep(1.5)
+            if display.wait_area_differs(box, shown) is None:
+                return "no game"
+            time.sleep(1.5)  # the signal comes in the middle of play
         if phase == "game over":
             display.xdotool("keydown", GAME_A)
-            time.sleep(0.3)
+            if display.wait_area_differs(box, shown) is None:
+                return "no ready face"
             display.xdotool("key", "Left")  # silenced: the end comes 3 s after the third miss
-            time.sleep(0.2)
+            time.sleep(0.2)  # Left first, then the release that starts the game
             display.xdotool("keyup", GAME_A)
             folder = store_folder(home)
             if not desktop.wait_until(lambda: read_store(folder)["HiScore1"] != "-1", GAME_LIMIT, 0.2):
                 return f"the game did not end within {GAME_LIMIT:.0f} s"
             may_write["HiScore1"] = "final score"
-            time.sleep(0.3)
+            time.sleep(0.3)  # the signal comes in the pause after the high-score write
         if program.process.poll() is not None:
             return f"ended before the signal, status {program.process.poll()}"
         sent = time.monotonic()

@@ -33,35 +33,49 @@ class FirstRun(desktop.InstalledCase):
         d = self.display
         program = desktop.Program(d, self.app)
         try:
-            self.start_dialog(d)
+            splash = self.start_dialog(d)
+            dialog = desktop.client_geometry(d, splash)
+            shown = d.wait_area_drawn(dialog)
             d.screenshot(os.path.join(SHOTS, "start-dialog.png"))
             d.xdotool("key", "Return")  # no driver chosen yet: Play is disabled
-            desktop.settle()
-            self.assertIsNotNone(d.find_window(desktop.START_DIALOG, timeout=1))
             desktop.choose_no_sound(d)
+            # The driver list moves only if Return left the dialog open.
+            self.assertIsNotNone(d.wait_area_differs(dialog, shown), "the start dialog takes the next keys")
+            self.assertIsNotNone(d.find_window(desktop.START_DIALOG, timeout=1))
             d.xdotool("key", "Return")
-            desktop.settle(1.0)
 
             main = d.find_window("Quibbler")
             self.assertIsNotNone(main)
-            self.assertEqual(d.geometry(main), (0, 0, d.width, d.height), "first start is fullscreen")
+            full = (0, 0, d.width, d.height)
+            d.wait_geometry(main, full)
+            self.assertEqual(d.geometry(main), full, "first start is fullscreen")
             offset_x = (d.width - int(self.ini["Common"].get("gamewidth", "317"))) // 2
             offset = (offset_x, 0)
+
+            def box(section):
+                x, y, w, h = self.boxes[section]
+                return x + offset[0], y + offset[1], w, h
+
+            self.assertIsNotNone(d.wait_area_drawn(box(IM_PANEL_BELL)), "the all-segments test shows the bell")
             lit = d.screenshot(os.path.join(SHOTS, "fullscreen-all-segments.png"))
 
             # Time with the mouse: the all-segments test gives way to the time face.
             x, y, w, h = self.boxes[BTN_TIME_TOP]
             d.xdotool("mousemove", offset_x + x + w // 2, y + h // 2, "click", "1")
-            desktop.settle()
+            d.wait_area_differs(box(IM_PANEL_BELL), lit.area(*box(IM_PANEL_BELL)))
+            d.wait_area_differs(box(IM_HERO_1_2), lit.area(*box(IM_HERO_1_2)))
             time_face = d.screenshot(os.path.join(SHOTS, "fullscreen-time-face.png"))
             self.assertTrue(differs(lit, time_face, self.boxes[IM_PANEL_BELL], offset), "the bell goes out")
             self.assertTrue(differs(lit, time_face, self.boxes[IM_HERO_1_2], offset), "the hero goes out")
 
             # F12: the windowed presentation, placed at the top, centred, over the key colour.
             d.xdotool("key", "F12")
-            desktop.settle(1.0)
+            d.wait_geometry(main, (offset_x, 0, 317, 656))
             gx, gy, gw, gh = d.geometry(main)
             self.assertEqual((gx, gy, gw, gh), (offset_x, 0, 317, 656))
+            # Drawn once the desktop shows around the device again.
+            d.wait_area((0, 0, 10, 10), lambda corner: corner == bytes(10 * 10 * 3))
+            d.wait_area_drawn((gx, gy, gw, gh))
             windowed = d.screenshot(os.path.join(SHOTS, "windowed-time-face.png"))
             magenta = [p for p in windowed.region(gx, gy, gw, gh) if p == (255, 0, 255)]
             self.assertEqual(magenta, [], "key-coloured pixels are see-through")
@@ -69,19 +83,25 @@ class FirstRun(desktop.InstalledCase):
 
             # Game A by its key: the ready face while held, play after the release.
             d.xdotool("keydown", "1")
-            desktop.settle()
+            d.wait_area_differs(box(IM_PANEL_GAME_A), windowed.area(*box(IM_PANEL_GAME_A)))
             ready = d.screenshot(os.path.join(SHOTS, "windowed-ready-face.png"))
             self.assertTrue(differs(windowed, ready, self.boxes[IM_PANEL_GAME_A], offset), "Game A mark lit")
             d.xdotool("keyup", "1")
-            desktop.settle(3.5)
+            # Play starts a moment after the release, on the device's own clock: Left until
+            # the hero answers it.
             before = d.screenshot()
-            d.xdotool("key", "Left")
-            desktop.settle(0.3)
+            hero = before.area(*box(IM_HERO_1_2))
+
+            def left_moves_hero():
+                d.xdotool("key", "Left")
+                return d.wait_area_differs(box(IM_HERO_1_2), hero, timeout=1) is not None
+
+            desktop.wait_until(left_moves_hero)
             after = d.screenshot(os.path.join(SHOTS, "windowed-game.png"))
             self.assertTrue(differs(before, after, self.boxes[IM_HERO_1_2], offset), "the hero moves left")
 
             d.xdotool("key", "Escape")
-            self.assertEqual(program.wait(), 0, "Escape ends the program")
+            self.assertEqual(program.wait(desktop.WAIT), 0, "Escape ends the program")
         finally:
             program.stop()
 
@@ -100,7 +120,7 @@ class FirstRun(desktop.InstalledCase):
                 self.assertIsNotNone(box, "the error message appears")
                 self.display.screenshot(os.path.join(SHOTS, "missing-config.png"))
                 self.display.xdotool("key", "Return")
-                self.assertEqual(program.wait(), 0)
+                self.assertEqual(program.wait(desktop.WAIT), 0)
             finally:
                 program.stop()
         finally:

@@ -108,12 +108,14 @@ class Platforms(desktop.InstalledCase):
                     session.env.update(extra)
                     program = desktop.Program(session, self.app, settings=WINDOWED_DRIVER_STORED)
                     try:
-                        deadline = time.time() + 10
+                        deadline = time.time() + desktop.WAIT
                         windows = []
                         while time.time() < deadline and not windows and on_x:
                             windows = session.x_windows("Quibbler")
                             time.sleep(0.1)
                         if not on_x:
+                            # A Wayland window leaves no trace on the X display to wait
+                            # for: the time an X window would take to show up.
                             time.sleep(2)
                             windows = session.x_windows("Quibbler")
                         self.assertIsNone(program.process.poll(), "the program runs")
@@ -140,13 +142,13 @@ class Platforms(desktop.InstalledCase):
             program = desktop.Program(d, app)
             try:
                 for title in ("Error", "Manual pages"):
-                    box = d.find_window(title, timeout=10)
+                    box = d.find_window(title)
                     self.assertIsNotNone(box, f"the message {title!r} appears")
-                    time.sleep(0.3)
+                    self.assertIsNotNone(d.wait_area_drawn(desktop.client_geometry(d, box)), f"{title!r} is drawn")
                     d.xdotool("windowfocus", box)
                     d.xdotool("key", "Return")
                     self.assertTrue(wait_gone(d, box), f"{title!r} is answered")
-                self.assertEqual(program.wait(10), 0, "the program ends")
+                self.assertEqual(program.wait(desktop.WAIT), 0, "the program ends")
                 self.assertIsNone(d.find_window("About this game...", timeout=0.5))
             finally:
                 program.stop()
@@ -155,7 +157,7 @@ class Platforms(desktop.InstalledCase):
             desktop.remove(app)
 
 
-def wait_gone(display, window, timeout=5):
+def wait_gone(display, window, timeout=desktop.WAIT):
     deadline = time.time() + timeout
     while time.time() < deadline:
         if window not in display.xdotool("search", "--onlyvisible", "--name", "").split():

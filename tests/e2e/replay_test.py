@@ -80,7 +80,7 @@ class Replay(desktop.InstalledCase):
                 display.screenshot(os.path.join(os.environ["QUIBBLER_BUILD_DIR"], "e2e-shots", "replay-end.png"))
                 x, y = display.geometry(window)[:2]
                 display.xdotool("mousemove", x + 160, y + 600, "key", "Escape")
-                self.assertEqual(replay.wait(), 0, "Escape ends the replay")
+                self.assertEqual(replay.wait(desktop.WAIT), 0, "Escape ends the replay")
                 self.assertEqual(replay.settings(), stored_after_game, "a replay stores nothing")
                 self.assertEqual(games_in(replay), [], "a replay is not kept again")
 

@@ -82,7 +82,7 @@ class Row:
         self.programs.append(program)
         return program
 
-    def main_window(self, program, timeout=15):
+    def main_window(self, program, timeout=desktop.WAIT):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline and program.process.poll() is None:
             ids = self.display.xdotool("search", "--all", "--onlyvisible", "--pid", program.process.pid,
@@ -99,13 +99,22 @@ class Row:
         self.display.xdotool("windowfocus", "--sync", window)
         self.display.xdotool("key", *keys)
 
+    def drawn(self, window):
+        """The window's pixels once it is painted (None if it never is)."""
+        return self.display.wait_area_drawn(self.display.geometry(window))
+
+    def changed(self, window, before):
+        """The window's pixels once they differ from `before` (None if they never do)."""
+        return self.display.wait_area_differs(self.display.geometry(window), before)
+
     def play_still_game(self, window, game):
         """A game with the hero still, silenced (Left while the game key is held)."""
         self.display.xdotool("windowfocus", "--sync", window)
+        shown = self.display.screenshot().area(*self.display.geometry(window))
         self.display.xdotool("keydown", game)
-        time.sleep(0.3)
+        self.changed(window, shown)  # the ready face while the key is held
         self.display.xdotool("key", "Left")
-        time.sleep(0.2)
+        time.sleep(0.2)  # Left first, then the release that starts the game
         self.display.xdotool("keyup", game)
 
     def games_ended(self, windows, timeout, still=2.5):
@@ -189,16 +198,22 @@ class SettingsFaults(desktop.InstalledCase):
             window = row.main_window(program)
             if window is None:
                 return f"no main window; status {program.process.poll()}"
-            time.sleep(0.3)
+            if row.drawn(window) is None:
+                return "the main window is not drawn"
+            windowed = row.display.geometry(window)
             row.key(window, "F12")
-            shown = row.note_shown(timeout=3 if fails else 1.5)
+            if not desktop.wait_until(lambda: row.display.geometry(window) != windowed):
+                return "F12 did not switch to fullscreen"
+            # The note comes with the failed write, which comes with the switch.
+            shown = row.note_shown(timeout=desktop.WAIT if fails else 1.5)
             row.key(window, "F12")
-            time.sleep(0.5)
+            if not desktop.wait_until(lambda: row.display.geometry(window) == windowed):
+                return "F12 did not switch back"
             second = row.display.xdotool("search", "--onlyvisible", "--name", NOTE).split()
             if program.process.poll() is not None:
                 return f"the program ended: status {program.process.poll()}"
             row.key(window, "Escape")
-            status = program.wait(10)
+            status = program.wait(desktop.WAIT)
             with open(row.file, "rb") as f:
                 now = f.read()
             if fails:
@@ -228,15 +243,15 @@ class SettingsFaults(desktop.InstalledCase):
             program = row.start()
             splash = row.display.find_window("About this game...")
             self.assertIsNotNone(splash, "nothing stored can be read: the start dialog shows")
-            time.sleep(0.4)
+            self.assertIsNotNone(row.drawn(splash), "the start dialog is drawn")
             self.assertFalse(row.note_shown(timeout=0.5), "the note waits for the device to be on the screen")
             row.display.xdotool("key", "Down", "Down", "Down", "Return")  # "(no sound)", Play
-            self.assertTrue(row.note_shown(timeout=5), "start-up's own writes failed: the user is told")
+            self.assertTrue(row.note_shown(timeout=desktop.WAIT), "start-up's own writes failed: the user is told")
             self.assertIsNone(program.process.poll(), "the program runs on")
             self.assertTrue(os.path.isdir(row.file), "the folder stays")
             window = row.main_window(program)
             row.key(window, "Escape")
-            self.assertEqual(program.wait(10), 0)
+            self.assertEqual(program.wait(desktop.WAIT), 0)
         finally:
             row.close()
 
@@ -252,18 +267,19 @@ class SettingsFaults(desktop.InstalledCase):
             program = row.start()
             window = row.main_window(program)
             self.assertIsNotNone(window)
-            time.sleep(0.3)
+            shown = row.drawn(window)
+            self.assertIsNotNone(shown, "the main window is drawn")
             row.key(window, TIME)
-            time.sleep(0.3)
+            self.assertIsNotNone(row.changed(window, shown), "the time face")
             row.play_still_game(window, GAME_A)
-            time.sleep(1.0)
+            time.sleep(1.0)  # the disk fills during play
             fill(row.folder, 0)
             self.assertTrue(row.note_shown(timeout=GAME_LIMIT), "the game's end could not store its high score")
             self.assertIsNone(program.process.poll(), "the program runs on")
             with open(row.file, "rb") as f:
                 self.assertEqual(f.read(), old, "the failed write left the file as it was")
             row.key(window, "Escape")
-            self.assertEqual(program.wait(10), 0)
+            self.assertEqual(program.wait(desktop.WAIT), 0)
             with open(row.file, "rb") as f:
                 self.assertEqual(f.read(), old)
         finally:
@@ -301,7 +317,7 @@ class SettingsFaults(desktop.InstalledCase):
                 return f"the high scores as stored after each round: {seen}"
             for i in (first, 1 - first):
                 row.key(windows[i], "Escape")
-                if copies[i].wait(10) != 0:
+                if copies[i].wait(desktop.WAIT) != 0:
                     return f"copy {i + 1} did not end with Escape"
             values = read_store(row.folder)
             if (int(values["HiScore1"]), int(values["HiScore2"])) != seen[-1] or \
@@ -319,9 +335,11 @@ class SettingsFaults(desktop.InstalledCase):
             window = row.main_window(program)
             if window is None:
                 return "no main window"
+            shown = row.drawn(window)
             row.key(window, TIME)
+            row.changed(window, shown)  # the time face
             row.play_still_game(window, GAME_A)
-            time.sleep(1.0)
+            time.sleep(1.0)  # the other copy's write comes during play
             elsewhere = dict(before, HiScore1="9990")
             write_file(row.file + ".new", stored_bytes(elsewhere))
             os.replace(row.file + ".new", row.file)
@@ -332,13 +350,14 @@ class SettingsFaults(desktop.InstalledCase):
             watch_open.close()
             if not ended:
                 return "the game did not end"
+            # Nothing marks a write left out: a moment for a wrong one to land.
             time.sleep(0.5)
             if read_store(row.folder) != elsewhere:
                 return f"the game's end changed the store: {read_store(row.folder)}"
             if row.note_shown(timeout=0.2):
                 return "a note although nothing failed"
             row.key(window, "Escape")
-            return None if program.wait(10) == 0 else "Escape did not end the program"
+            return None if program.wait(desktop.WAIT) == 0 else "Escape did not end the program"
 
         self.rows([("two copies, the first quits first", 0, two_copies),
                    ("two copies, the second quits first", 1, two_copies),
@@ -358,18 +377,18 @@ class SettingsFaults(desktop.InstalledCase):
             # Another program's window takes the keyboard.
             other = subprocess.Popen(["xev", "-name", "elsewhere"], env=row.display.env,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            elsewhere = row.display.find_window("elsewhere", timeout=10)
+            elsewhere = row.display.find_window("elsewhere")
             self.assertIsNotNone(elsewhere)
             row.display.xdotool("windowactivate", "--sync", elsewhere)
-            self.assertTrue(desktop.wait_until(lambda: row.display.xdotool("getwindowfocus").strip() != window, 3))
+            self.assertTrue(desktop.wait_until(lambda: row.display.xdotool("getwindowfocus").strip() != window))
 
             second = row.start()
-            self.assertEqual(second.wait(10), 0, "the second start hands over and ends")
+            self.assertEqual(second.wait(desktop.WAIT), 0, "the second start hands over and ends")
             self.assertIsNone(first.process.poll(), "the running copy runs on")
-            self.assertTrue(desktop.wait_until(lambda: row.display.xdotool("getwindowfocus").strip() == window, 3),
+            self.assertTrue(desktop.wait_until(lambda: row.display.xdotool("getwindowfocus").strip() == window),
                             "the running copy has the keyboard")
             row.key(window, "Escape")
-            self.assertEqual(first.wait(10), 0)
+            self.assertEqual(first.wait(desktop.WAIT), 0)
             # The next start is a first one again.
             third = row.start()
             self.assertIsNotNone(row.main_window(third), "a start after the copy ended comes up")
@@ -402,7 +421,7 @@ class SettingsFaults(desktop.InstalledCase):
             if program.process.poll() is not None:
                 return f"ended before SIGTERM, status {program.process.poll()}"
             os.kill(program.process.pid, signal.SIGTERM)
-            status = program.wait(10)
+            status = program.wait(desktop.WAIT)
             return None if status == 128 + signal.SIGTERM else f"SIGTERM: status {status}"
 
         def second_start_hands_over(row, first, times, config_home=None):
@@ -410,7 +429,7 @@ class SettingsFaults(desktop.InstalledCase):
                 second = desktop.Program(row.display, self.app, config_home=config_home or row.home,
                                          env={"XDG_RUNTIME_DIR": row.runtime})
                 row.programs.append(second)
-                if second.wait(10) != 0:
+                if second.wait(desktop.WAIT) != 0:
                     return f"a second start did not hand over and end: status {second.process.poll()}"
             return None if first.process.poll() is None else "the running copy ended"
 
@@ -431,12 +450,13 @@ class SettingsFaults(desktop.InstalledCase):
             if window is None:
                 return f"no main window; status {program.process.poll()}"
             if place == "front file while it runs":
-                time.sleep(0.3)
+                row.drawn(window)  # up and running
                 pipe_at(front)
             if place == "settings lock":
                 row.key(window, "F12")
                 # SIGTERM is sent whatever came of the change, to a program that may hang.
-                problems = [] if row.note_shown(timeout=10) else ["no note after a change that cannot be stored"]
+                shown = row.note_shown(timeout=desktop.WAIT)
+                problems = [] if shown else ["no note after a change that cannot be stored"]
                 with open(row.file, "rb") as f:
                     if f.read() != stored_bytes(STORED):
                         problems.append("the file changed")

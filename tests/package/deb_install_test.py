@@ -107,14 +107,17 @@ class CleanRoot(unittest.TestCase):
                 log.flush()
                 with open(log.name, errors="replace") as f:
                     self.fail(f"{name}: no start dialog; the program's output:\n{f.read()}")
-            time.sleep(0.5)
+            self.assertIsNotNone(display.wait_area_drawn(desktop.client_geometry(display, window)),
+                                 f"{name}: the start dialog is drawn")
             if play:
                 # The first sound driver and Play: the sounds, the skin and the manual
                 # load from the installed data folder, the device comes up fullscreen.
                 display.xdotool("key", "Down")
                 display.xdotool("key", "Return")
-                time.sleep(2)
-                self.assertIsNotNone(display.find_window("^Quibbler", timeout=10), f"{name}: the device comes up")
+                device = display.find_window("^Quibbler")
+                self.assertIsNotNone(device, f"{name}: the device comes up")
+                self.assertIsNotNone(display.wait_area_drawn(desktop.client_geometry(display, device)),
+                                     f"{name}: the device is drawn")
                 for message in ("Sound", "Skin problems", "Manual pages", "Error"):
                     self.assertIsNone(display.find_window(message, timeout=0.2), f"{name}: no message '{message}'")
             shot = display.screenshot(os.path.join(BUILD_DIR, "e2e-shots", f"deb-{name}.png"))
@@ -126,7 +129,7 @@ class CleanRoot(unittest.TestCase):
             except ProcessLookupError:
                 pass
             process.wait()
-            deadline = time.time() + 10
+            deadline = time.time() + desktop.WAIT
             while display.find_window("About this game", timeout=0.1) and time.time() < deadline:
                 time.sleep(0.1)
 
