@@ -92,8 +92,8 @@ bool SettingsNote::ownerOnScreen() const
 void SettingsNote::showBesideOwner()
 {
     const QScreen* screen = owner_->screen() ? owner_->screen() : QGuiApplication::primaryScreen();
-    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    move(room.left() + kMargin, std::max(room.top(), room.bottom() - height() - kMargin));
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    move(area.left() + kMargin, std::max(area.top(), area.bottom() - height() - kMargin));
     show();
     raise();
     if (lasting_)

@@ -123,7 +123,7 @@ std::optional<QString> textOf(const QVariant& value)
 
 // A writer holds the lock for a moment; a lock held longer belongs to a stuck program.
 constexpr int kLockWaitMs = 2000;
-// Less room than this on the disk, and a failed write is put down to a full disk.
+// Less free space than this on the disk, and a failed write is put down to a full disk.
 constexpr qint64 kRoomForAWrite = 64 * 1024;
 
 // The store's values as they are now, for the rewrite.

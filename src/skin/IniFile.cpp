@@ -29,7 +29,7 @@ std::string entryName(std::string_view section, std::string_view key)
     return name;
 }
 
-// The entry name of ASCII names written straight into `out` (which has room for
+// The entry name of ASCII names written straight into `out` (which has space for
 // kShortName bytes); false when a name is not ASCII or both are too long for it.
 constexpr std::size_t kShortName = 128;
 bool shortAsciiEntryName(QStringView section, QStringView key, char* out, std::size_t& length)

@@ -118,7 +118,7 @@ void PulseOutput::stateChanged(void* self) noexcept
     output.pa_.pa_threaded_mainloop_signal(output.loop_, 0);
 }
 
-// On libpulse's thread, its main loop locked: the server has room for `bytes` more.
+// On libpulse's thread, its main loop locked: the server takes `bytes` more.
 void PulseOutput::writable(pa_stream* stream, std::size_t bytes, void* self) noexcept
 {
     auto& output = *static_cast<PulseOutput*>(self);
@@ -161,9 +161,9 @@ bool PulseOutput::connect() noexcept
         return false;
     if (!wait([this] { return pa_.pa_context_get_state(context_) == PA_CONTEXT_READY; }))
         return false;
-    const pa_sample_spec spec{PA_SAMPLE_S16NE, static_cast<std::uint32_t>(kDeviceFormat.rate),
+    const pa_sample_spec format{PA_SAMPLE_S16NE, static_cast<std::uint32_t>(kDeviceFormat.rate),
                               static_cast<std::uint8_t>(kDeviceFormat.channels)};
-    stream_ = pa_.pa_stream_new(context_, "Effects", &spec, nullptr);
+    stream_ = pa_.pa_stream_new(context_, "Effects", &format, nullptr);
     if (stream_ == nullptr)
         return false;
     pa_.pa_stream_set_state_callback(

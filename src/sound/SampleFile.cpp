@@ -62,10 +62,10 @@ std::optional<WavSound> fitWav(std::vector<Uint8>& wav) noexcept
     bool format = false;
     bool data = false;
     for (std::size_t at = 12; at <= wav.size() && wav.size() - at >= kHeader;) {
-        const std::size_t room = wav.size() - at - kHeader;
+        const std::size_t left = wav.size() - at - kHeader;
         std::uint32_t length = littleEndian(wav, at + 4, 4);
-        if (length > room) {
-            length = static_cast<std::uint32_t>(room);
+        if (length > left) {
+            length = static_cast<std::uint32_t>(left);
             setLittleEndian32(wav, at + 4, length);
         }
         if (!format && named(wav, at, "fmt ") && length >= 16) {

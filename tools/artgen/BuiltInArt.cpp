@@ -106,7 +106,7 @@ struct Glyph {
     int left;                             // column of the released look
 };
 
-// The glyphs sit on the 12 x 10 face (columns 2..13, rows 2..11) with room
+// The glyphs sit on the 12 x 10 face (columns 2..13, rows 2..11) with space
 // for the one-pixel shift of the pressed look. The two chevrons are mirror
 // images of each other about the face's centre.
 constexpr int kGlyphTop = 3;
