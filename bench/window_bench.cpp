@@ -19,12 +19,12 @@
 
 #include "BenchSupport.h"
 
-#include "keys/KeysForm.h"
+#include "windows/KeySettingsDialog.h"
 #include "shell/MainWindow.h"
 #include "shell/Simulator.h"
-#include "shell/SplashForm.h"
-#include "windows/AboutForm.h"
-#include "windows/ManualForm.h"
+#include "windows/StartDialog.h"
+#include "windows/AboutWindow.h"
+#include "windows/ManualWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -79,7 +79,7 @@ enum class Scenario { Time, Game };
 
 class WindowBench final : public Watch {
 public:
-    WindowBench(Simulator& sim, TForm1& form, Scenario scenario, double seconds, Steady::time_point entry)
+    WindowBench(Simulator& sim, MainWindow& form, Scenario scenario, double seconds, Steady::time_point entry)
         : sim_(sim), form_(form), scenario_(scenario), seconds_(seconds), entry_(entry)
     {
     }
@@ -212,7 +212,7 @@ private:
     }
 
     Simulator& sim_;
-    TForm1& form_;
+    MainWindow& form_;
     const Scenario scenario_;
     const double seconds_;
     const Steady::time_point entry_;
@@ -263,19 +263,19 @@ int main(int argc, char* argv[])
     step("start_application_ms");
 
     Simulator simulator;
-    TForm1 form1(simulator, QDir(appDir).filePath(QStringLiteral("Config.ini")));
+    MainWindow form1(simulator, QDir(appDir).filePath(QStringLiteral("Config.ini")));
     simulator.loadStoredChoices();
     form1.applyButtonHints(UpdateButtonHints(simulator.bindings()));
     step("start_main_window_ms");
-    TAboutForm about;
+    AboutWindow about;
     step("start_about_ms");
-    TKeysForm keys(simulator.bindings(), simulator.store(), &form1,
+    KeySettingsDialog keys(simulator.bindings(), simulator.store(), &form1,
                    [&form1](const ButtonHints& hints) { form1.applyButtonHints(hints); });
     step("start_keys_ms");
-    TManualForm manual(form1.configPath());
+    ManualWindow manual(form1.configPath());
     step("start_manual_ms");
     form1.attachWindows(&about, &keys, &manual);
-    TSplashForm splash(simulator, [&form1](bool splashTicked) {
+    StartDialog splash(simulator, [&form1](bool splashTicked) {
         form1.setSplashMenuTick(splashTicked);
         form1.showPlaced();
     });

@@ -10,7 +10,7 @@
 
 #include "FuzzTarget.h"
 
-#include "shell/CommandLine.h"
+#include "platform/CommandLine.h"
 
 #include <QDir>
 #include <QFile>

@@ -12,11 +12,11 @@
 
 #include "FuzzTarget.h"
 
-#include "base/SettingNames.h"
+#include "settings/SettingNames.h"
 #include "keys/KeyBindings.h"
 #include "keys/KeyChoiceTable.h"
-#include "shell/SettingsFileCheck.h"
-#include "shell/SettingsStore.h"
+#include "settings/SettingsFileCheck.h"
+#include "settings/SettingsStore.h"
 
 #include <QFile>
 #include <QSettings>

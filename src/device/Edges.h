@@ -1,9 +1,9 @@
 #pragma once
 // What the device core needs from the world around it, besides its timers and panel:
 // the local clock, a fair coin and the sound effects. High scores are stored through
-// the settings interface of base/Settings.h.
+// the settings interface of settings/Settings.h.
 
-#include "base/Settings.h"
+#include "settings/Settings.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // final face standing for 30 seconds before the time face returns.
 
 #include "device/Device.h"
-#include "base/SettingNames.h"
+#include "settings/SettingNames.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #include "keys/Gamepad.h"
 
 #include "keys/JoystickRecords.h"
-#include "sound/SdlLibrary.h"
+#include "platform/SdlLibrary.h"
 
 #include <QDir>
 

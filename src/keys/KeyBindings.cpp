@@ -1,7 +1,7 @@
 #include "keys/KeyBindings.h"
 
-#include "base/SettingNames.h"
-#include "base/Settings.h"
+#include "settings/SettingNames.h"
+#include "settings/Settings.h"
 #include "keys/KeyChoiceTable.h"
 
 #include <array>

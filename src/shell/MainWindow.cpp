@@ -1,16 +1,16 @@
 #include "shell/MainWindow.h"
 
 #include "base/Identity.h"
-#include "base/SettingNames.h"
-#include "keys/KeysForm.h"
-#include "shell/SettingsNote.h"
+#include "settings/SettingNames.h"
+#include "windows/KeySettingsDialog.h"
+#include "windows/SettingsNote.h"
 #include "skin/FacePainter.h"
 #include "skin/Presentation.h"
 #include "skin/SkinValues.h"
 #include "windows/BuiltInArt.h"
-#include "windows/AboutForm.h"
+#include "windows/AboutWindow.h"
 #include "windows/BuiltInArt.h"
-#include "windows/ManualForm.h"
+#include "windows/ManualWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -94,58 +94,58 @@ void showSkinProblems(const QStringList& problems)
 
 } // namespace
 
-struct TForm1::MenuRow {
+struct MainWindow::MenuRow {
     MenuItem item;
     const char* caption;     // none for a separator
     QKeySequence shortcut;
-    void (*run)(TForm1&);    // none for a separator
+    void (*run)(MainWindow&);    // none for a separator
 };
 
-const std::array<TForm1::MenuRow, kGameMenuRows>& TForm1::menuRows()
+const std::array<MainWindow::MenuRow, kGameMenuRows>& MainWindow::menuRows()
 {
     static const std::array<MenuRow, kGameMenuRows> rows{{
         {MenuItem::pm_1_about, "About...", QKeySequence(Qt::Key_F1),
-         [](TForm1& w) {
+         [](MainWindow& w) {
              if (w.about_)
                  w.about_->showAbout();
          }},
         {MenuItem::pm_2_readme, "View 'Readme.txt'", QKeySequence(Qt::Key_F2),
-         [](TForm1& w) { openWithShell(&w, QStringLiteral("Readme.txt")); }},
+         [](MainWindow& w) { openWithShell(&w, QStringLiteral("Readme.txt")); }},
         {MenuItem::pm_3_whatsnew, "View 'Whatsnew.txt'", QKeySequence(Qt::Key_F3),
-         [](TForm1& w) { openWithShell(&w, QStringLiteral("Whatsnew.txt")); }},
+         [](MainWindow& w) { openWithShell(&w, QStringLiteral("Whatsnew.txt")); }},
         {MenuItem::pm_4_manual, "View manual", QKeySequence(Qt::Key_F4),
-         [](TForm1& w) {
+         [](MainWindow& w) {
              if (w.manual_)
                  w.manual_->showManual();
          }},
         {MenuItem::pm_5_n1, nullptr, {}, nullptr},
         {MenuItem::pm_6_config, "Edit configuration file", {},
-         [](TForm1& w) { openWithShell(&w, w.configPath_); }},  // the skin file in use
+         [](MainWindow& w) { openWithShell(&w, w.configPath_); }},  // the skin file in use
         {MenuItem::pm_7_keys, "Key settings", {},
-         [](TForm1& w) {
+         [](MainWindow& w) {
              if (w.keys_)
                  w.keys_->openCentred();
          }},
         {MenuItem::pm_8_hiscore, "Reset Hiscores", {},
-         [](TForm1& w) {
+         [](MainWindow& w) {
              w.sim_.resetHighScores();
              QApplication::beep();
          }},
         {MenuItem::pm_9_n2, nullptr, {}, nullptr},
         {MenuItem::pm_10_fullscreen, "Display in fullscreen mode", QKeySequence(Qt::Key_F12),
-         [](TForm1& w) { w.SwitchPresentation(); }},
+         [](MainWindow& w) { w.SwitchPresentation(); }},
         {MenuItem::pm_11_splashscreen, "Display splash screen at startup", {},
-         [](TForm1& w) {
+         [](MainWindow& w) {
              // A triggered checkable action has inverted its tick already.
              w.sim_.store().writeBool(setting::kSplashScreen, w.menuAction(MenuItem::pm_11_splashscreen)->isChecked());
          }},
         {MenuItem::pm_13_n3, nullptr, {}, nullptr},
-        {MenuItem::pm_14_exit, "Exit", QKeySequence(Qt::Key_Escape), [](TForm1& w) { w.sim_.requestEnd(); }},
+        {MenuItem::pm_14_exit, "Exit", QKeySequence(Qt::Key_Escape), [](MainWindow& w) { w.sim_.requestEnd(); }},
     }};
     return rows;
 }
 
-TForm1::TForm1(Simulator& simulator, QString configPath)
+MainWindow::MainWindow(Simulator& simulator, QString configPath)
     : sim_(simulator), panel_(simulator.panel()), configPath_(std::move(configPath))
 {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -170,20 +170,20 @@ TForm1::TForm1(Simulator& simulator, QString configPath)
     // The zoom asked for last; absent, or not one of the steps: the device's own size.
     const int zoom = store.readInteger(setting::kZoom, 100);
     zoomAsked_ = isZoomStep(zoom) ? zoom : 100;
-    gameMenu_ = std::make_unique<GameMenu>(*this, panel_, s.GameMenuOpen);
+    gameMenu_ = std::make_unique<FullscreenGameMenu>(*this, panel_, s.GameMenuOpen);
     loadSkin();                                                                        // 6
     s.GameMenuOpen = false;                                                            // 7
     gameMenu_->setItems(actions_);                                                     // 12
     // 13: the window paints from its own frame buffer, so nothing flickers.
 }
 
-TForm1::~TForm1()
+MainWindow::~MainWindow()
 {
     panel_.setChangeListener({});
     gameMenu_.reset();
 }
 
-void TForm1::attachWindows(TAboutForm* about, TKeysForm* keys, TManualForm* manual)
+void MainWindow::attachWindows(AboutWindow* about, KeySettingsDialog* keys, ManualWindow* manual)
 {
     about_ = about;
     keys_ = keys;
@@ -195,7 +195,7 @@ void TForm1::attachWindows(TAboutForm* about, TKeysForm* keys, TManualForm* manu
             w->installEventFilter(this);
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Hide)
         QTimer::singleShot(0, this, [this] {
@@ -205,7 +205,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::buildContextMenu()
+void MainWindow::buildContextMenu()
 {
     QFont bold = pm_0_menu.font();
     bold.setBold(true);
@@ -229,35 +229,35 @@ void TForm1::buildContextMenu()
     menuAction(MenuItem::pm_11_splashscreen)->setCheckable(true);
 }
 
-void TForm1::runCommand(MenuItem item)
+void MainWindow::runCommand(MenuItem item)
 {
     const MenuRow& row = menuRows()[static_cast<std::size_t>(item)];
     if (row.run)
         row.run(*this);
 }
 
-void TForm1::setSplashMenuTick(bool ticked) { menuAction(MenuItem::pm_11_splashscreen)->setChecked(ticked); }
+void MainWindow::setSplashMenuTick(bool ticked) { menuAction(MenuItem::pm_11_splashscreen)->setChecked(ticked); }
 
-void TForm1::applyButtonHints(const ButtonHints& hints)
+void MainWindow::applyButtonHints(const ButtonHints& hints)
 {
     for (const ButtonHint& h : hints)
         if (h.button != Id::None)
             hints_[static_cast<std::size_t>(index(h.button))] = h.text;
 }
 
-QSize TForm1::screenSize() const
+QSize MainWindow::screenSize() const
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().size() : QSize(1024, 768);
 }
 
-void TForm1::moveOffScreen()
+void MainWindow::moveOffScreen()
 {
     const QSize screen = screenSize();
     move(-screen.width(), -screen.height());
 }
 
-void TForm1::loadSkin()
+void MainWindow::loadSkin()
 {
     takeLatePictures();  // the previous load is complete before the next begins
     // In fullscreen nothing of the face is needed before the window shows (windowed,
@@ -284,7 +284,7 @@ void TForm1::loadSkin()
 
 // A picture that turned out broken only when decoded is reported once the window is
 // up, in the message a load gives.
-void TForm1::takeLatePictures()
+void MainWindow::takeLatePictures()
 {
     if (!late_.pending())
         return;
@@ -297,7 +297,7 @@ void TForm1::takeLatePictures()
         QTimer::singleShot(0, this, [problems] { showSkinProblems(problems); });
 }
 
-void TForm1::applyWindowLook()
+void MainWindow::applyWindowLook()
 {
     zoom_ = fittingZoom(zoomAsked_, look_, state().IsFullscreen, screenSize());
     gameMenu_->setZoom(zoom_.layout.menu);
@@ -307,7 +307,7 @@ void TForm1::applyWindowLook()
     renderWholeFrame();
 }
 
-void TForm1::renderWholeFrame()
+void MainWindow::renderWholeFrame()
 {
     // Windowed, the frame is the whole face in its own coordinates (zoomed, it is
     // shown zoomed); in fullscreen it is the device only, where the zoom puts it.
@@ -332,21 +332,21 @@ void TForm1::renderWholeFrame()
 
 // Where the device's own pictures lie: the only part of the fullscreen window that
 // changes while the device runs.
-QRect TForm1::deviceArea() const { return quibbler::deviceArea(panel_, rect()); }
+QRect MainWindow::deviceArea() const { return quibbler::deviceArea(panel_, rect()); }
 
-int TForm1::keyPixels(int y, int left, int width) const
+int MainWindow::keyPixels(int y, int left, int width) const
 {
     const QRgb key = look_.keyColour.rgb();
     const auto* line = reinterpret_cast<const QRgb*>(frame_.constScanLine(y)) + left;
     return static_cast<int>(std::count(line, line + width, key));
 }
 
-void TForm1::watchPanel()
+void MainWindow::watchPanel()
 {
     panel_.setChangeListener([this](const Box& box) { panelChanged(box); });
 }
 
-void TForm1::panelChanged(const Box& box)
+void MainWindow::panelChanged(const Box& box)
 {
     pending_ += QRect(box.left, box.top, box.width, box.height);
     if (flushQueued_)
@@ -356,7 +356,7 @@ void TForm1::panelChanged(const Box& box)
     QMetaObject::invokeMethod(this, [this] { flushChanges(); }, Qt::QueuedConnection);
 }
 
-void TForm1::flushChanges()
+void MainWindow::flushChanges()
 {
     flushQueued_ = false;
     const QRegion dirty = frameRegion(pending_) & QRegion(state().IsFullscreen ? rect() : frameArea_);
@@ -375,7 +375,7 @@ void TForm1::flushChanges()
 
 // Repaints part of the frame; true when the key-coloured pixels in it moved, which
 // is looked at only in the rows that held key-coloured pixels before or do now.
-bool TForm1::paintFrameArea(const QRect& area)
+bool MainWindow::paintFrameArea(const QRect& area)
 {
     const QRect r = area.translated(-frameArea_.topLeft());
     const auto span = static_cast<std::size_t>(r.width());
@@ -425,13 +425,13 @@ bool TForm1::paintFrameArea(const QRect& area)
 // --- Zoom ---------------------------------------------------------------------
 // The face keeps its own coordinates; the zoom in force maps them to the window.
 
-bool TForm1::zoomsWindow() const { return !state().IsFullscreen && zoom_.percent != 100; }
+bool MainWindow::zoomsWindow() const { return !state().IsFullscreen && zoom_.percent != 100; }
 
-FaceLayout TForm1::frameLayout() const { return state().IsFullscreen ? zoom_.layout : FaceLayout{}; }
+FaceLayout MainWindow::frameLayout() const { return state().IsFullscreen ? zoom_.layout : FaceLayout{}; }
 
 // The frame pixels a change of these face boxes touches: fullscreen and zoomed, the
 // frame is the window, and a box may belong to the device area or the game menu.
-QRegion TForm1::frameRegion(const QRegion& face) const
+QRegion MainWindow::frameRegion(const QRegion& face) const
 {
     if (frameLayout().identity())
         return face;
@@ -444,7 +444,7 @@ QRegion TForm1::frameRegion(const QRegion& face) const
 
 // Zoomed windowed: brings the window's picture up to date with these frame pixels
 // and returns the window pixels that show them. Otherwise the frame is what is shown.
-QRegion TForm1::showZoomed(const QRegion& frame)
+QRegion MainWindow::showZoomed(const QRegion& frame)
 {
     if (!zoomsWindow())
         return frame;
@@ -458,9 +458,9 @@ QRegion TForm1::showZoomed(const QRegion& frame)
     return shown;
 }
 
-Id TForm1::hitAt(QPoint windowPos) const { return hitTest(panel_, zoom_.layout, windowPos); }
+Id MainWindow::hitAt(QPoint windowPos) const { return hitTest(panel_, zoom_.layout, windowPos); }
 
-bool TForm1::setZoom(int percent)
+bool MainWindow::setZoom(int percent)
 {
     const auto zoom = zoomWindow(percent, look_, state().IsFullscreen, screenSize());
     if (!zoom)
@@ -488,7 +488,7 @@ bool TForm1::setZoom(int percent)
 // Ctrl with Plus (or =), Minus, or 0, on the main keyboard or the keypad, pressed.
 // Each step goes from the zoom shown, which may be below the one asked for when that
 // does not fit the screen. The key goes on to the bindings as well.
-void TForm1::zoomKey(const QKeyEvent& event)
+void MainWindow::zoomKey(const QKeyEvent& event)
 {
     if (!(event.modifiers() & Qt::ControlModifier))
         return;
@@ -504,7 +504,7 @@ void TForm1::zoomKey(const QKeyEvent& event)
         QApplication::beep();
 }
 
-void TForm1::wheelEvent(QWheelEvent* event)
+void MainWindow::wheelEvent(QWheelEvent* event)
 {
     const Id hit = hitAt(event->position().toPoint());
     if (!(event->modifiers() & Qt::ControlModifier) || hit == Id::None || index(hit) >= kSkinPictureCount) {
@@ -527,7 +527,7 @@ void TForm1::wheelEvent(QWheelEvent* event)
 
 // Colour key: every pixel of exactly the key colour is see-through and lets the
 // mouse through, which a shape mask does both of.
-void TForm1::updateMask()
+void MainWindow::updateMask()
 {
     if (!look_.colourKey || frame_.isNull())
         return;
@@ -539,13 +539,13 @@ void TForm1::updateMask()
     setMask(QBitmap::fromImage(shown.createMaskFromColor(look_.keyColour.rgb(), Qt::MaskInColor)));
 }
 
-void TForm1::showEvent(QShowEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
     takeLatePictures();
     QWidget::showEvent(event);
 }
 
-void TForm1::paintEvent(QPaintEvent* event)
+void MainWindow::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     if (zoomsWindow()) {
@@ -561,7 +561,7 @@ void TForm1::paintEvent(QPaintEvent* event)
         QTimer::singleShot(0, this, [] { QApplication::setWindowIcon(QIcon(QPixmap::fromImage(art::icon()))); });
 }
 
-void TForm1::PlaceMainWindow()
+void MainWindow::PlaceMainWindow()
 {
     move(quibbler::PlaceMainWindow(state().IsFullscreen, screenSize(), size()));
     // Controllers count from the moment the device is on; SDL's few milliseconds of
@@ -570,7 +570,7 @@ void TForm1::PlaceMainWindow()
     note_->showPending();
 }
 
-void TForm1::showPlaced()
+void MainWindow::showPlaced()
 {
     PlaceMainWindow();
     show();
@@ -579,7 +579,7 @@ void TForm1::showPlaced()
     note_->showPending();  // a note held back until the device was on the screen
 }
 
-void TForm1::SwitchPresentation()
+void MainWindow::SwitchPresentation()
 {
     DeviceState& s = state();
     s.IsFullscreen = !s.IsFullscreen;
@@ -591,7 +591,7 @@ void TForm1::SwitchPresentation()
     PlaceMainWindow();
 }
 
-QPoint TForm1::handlePosition(Id handle, QPointF globalPos) const
+QPoint MainWindow::handlePosition(Id handle, QPointF globalPos) const
 {
     // From the pointer's screen position and the window's own: moves of the window
     // during a drag never lag behind.
@@ -599,7 +599,7 @@ QPoint TForm1::handlePosition(Id handle, QPointF globalPos) const
     return globalPos.toPoint() - pos() - corner;
 }
 
-void TForm1::mousePressEvent(QMouseEvent* event)
+void MainWindow::mousePressEvent(QMouseEvent* event)
 {
     if (!isActiveWindow())
         activateWindow();  // a click activates the window it lands on
@@ -613,9 +613,9 @@ void TForm1::mousePressEvent(QMouseEvent* event)
     press(hit, *event);
 }
 
-void TForm1::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+void MainWindow::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
 
-void TForm1::press(Id id, const QMouseEvent& event)
+void MainWindow::press(Id id, const QMouseEvent& event)
 {
     if (const auto button = buttonOf(id)) {
         if (event.button() == Qt::LeftButton)
@@ -626,7 +626,7 @@ void TForm1::press(Id id, const QMouseEvent& event)
         im_backgroundMouseDown(event.button(), handlePosition(id, event.globalPosition()));
 }
 
-void TForm1::mouseMoveEvent(QMouseEvent* event)
+void MainWindow::mouseMoveEvent(QMouseEvent* event)
 {
     if (captured_ != Id::None && isDragHandle(captured_)) {
         im_backgroundMouseMove(event->buttons(), handlePosition(captured_, event->globalPosition()));
@@ -643,7 +643,7 @@ void TForm1::mouseMoveEvent(QMouseEvent* event)
         unsetCursor();
 }
 
-void TForm1::mouseReleaseEvent(QMouseEvent* event)
+void MainWindow::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
@@ -658,23 +658,23 @@ void TForm1::mouseReleaseEvent(QMouseEvent* event)
         btn_game_menu_topClick();
 }
 
-void TForm1::im_backgroundMouseDown(Qt::MouseButton button, QPoint handlePos)
+void MainWindow::im_backgroundMouseDown(Qt::MouseButton button, QPoint handlePos)
 {
     if (state().IsFullscreen || button != Qt::LeftButton)
         return;
     dragOrigin_ = handlePos;
 }
 
-void TForm1::im_backgroundMouseMove(Qt::MouseButtons buttons, QPoint handlePos)
+void MainWindow::im_backgroundMouseMove(Qt::MouseButtons buttons, QPoint handlePos)
 {
     if (state().IsFullscreen || !(buttons & Qt::LeftButton))
         return;
     move(dragMove(pos(), height(), handlePos, dragOrigin_));
 }
 
-void TForm1::btn_game_menu_topClick() { gameMenu_->btn_game_menu_topClick(); }
+void MainWindow::btn_game_menu_topClick() { gameMenu_->btn_game_menu_topClick(); }
 
-void TForm1::openContextMenu(const QPoint& globalPos)
+void MainWindow::openContextMenu(const QPoint& globalPos)
 {
     const bool fallback = splashTick_ ? splashTick_() : true;
     setSplashMenuTick(sim_.store().readBool(setting::kSplashScreen, fallback));
@@ -684,14 +684,14 @@ void TForm1::openContextMenu(const QPoint& globalPos)
 }
 
 // The bound keys reach the device through boundKeys_, which sees every key first.
-void TForm1::keyPressEvent(QKeyEvent* event)
+void MainWindow::keyPressEvent(QKeyEvent* event)
 {
     zoomKey(*event);
     QWidget::keyPressEvent(event);
 }
 
 // Shift, Ctrl and Alt are not looked at: a bound key works whatever else is held.
-void TForm1::boundKey(std::uint16_t key, bool down)
+void MainWindow::boundKey(std::uint16_t key, bool down)
 {
     if (const auto button = buttonFor(key, sim_.bindings()))
         down ? sim_.press(*button) : sim_.release(*button);
@@ -699,7 +699,7 @@ void TForm1::boundKey(std::uint16_t key, bool down)
 
 // A controller's buttons work the device as the bound keys do; while the key dialog
 // holds the window's input, only releases get through.
-void TForm1::gamepadButton(DeviceButton button, bool down)
+void MainWindow::gamepadButton(DeviceButton button, bool down)
 {
     if (!down)
         sim_.release(button);
@@ -707,7 +707,7 @@ void TForm1::gamepadButton(DeviceButton button, bool down)
         sim_.press(button);
 }
 
-void TForm1::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     sim_.sound().Snd_Close();
     sim_.store().close();
@@ -715,7 +715,7 @@ void TForm1::closeEvent(QCloseEvent* event)
     sim_.requestEnd();
 }
 
-bool TForm1::event(QEvent* event)
+bool MainWindow::event(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::WindowActivate:

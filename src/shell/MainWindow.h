@@ -1,5 +1,5 @@
 #pragma once
-// TForm1, the main window: the face of the simulated device over the Simulator,
+// MainWindow, the main window: the face of the simulated device over the Simulator,
 // which owns the machine. It paints the panel, turns mouse presses on the pictured
 // buttons, the bound keys and game controllers into device button presses, drags
 // the windowed presentation, switches presentations, and carries the context menu
@@ -9,7 +9,7 @@
 #include "keys/Gamepad.h"
 #include "keys/SteadyKeys.h"
 #include "shell/Simulator.h"
-#include "skin/GameMenu.h"
+#include "windows/FullscreenGameMenu.h"
 #include "skin/LatePictures.h"
 #include "skin/SkinLoader.h"
 #include "skin/WindowZoom.h"
@@ -30,10 +30,10 @@ class QAction;
 
 namespace quibbler {
 
-class TAboutForm;
+class AboutWindow;
 class SettingsNote;
-class TKeysForm;
-class TManualForm;
+class KeySettingsDialog;
+class ManualWindow;
 
 // The context menu's items, in menu order; the numbering has no 12.
 enum class MenuItem : std::uint8_t {
@@ -42,16 +42,16 @@ enum class MenuItem : std::uint8_t {
 };
 static_assert(static_cast<int>(MenuItem::pm_14_exit) + 1 == kGameMenuRows, "one game-menu row an item");
 
-class TForm1 final : public QWidget {
+class MainWindow final : public QWidget {
     Q_OBJECT
 
 public:
     // Reads the presentation and the zoom, loads the skin; off the screen, dark.
-    TForm1(Simulator& simulator, QString configPath);
-    ~TForm1() override;
+    MainWindow(Simulator& simulator, QString configPath);
+    ~MainWindow() override;
 
     // The windows the commands open, created after this one.
-    void attachWindows(TAboutForm* about, TKeysForm* keys, TManualForm* manual);
+    void attachWindows(AboutWindow* about, KeySettingsDialog* keys, ManualWindow* manual);
     // The start dialog's check box: the default for the start-dialog tick.
     void setSplashTickSource(std::function<bool()> source) { splashTick_ = std::move(source); }
     // Shown at the main window's first activation while the start dialog is pending.
@@ -70,7 +70,7 @@ public:
     // Runs the item's command, as choosing it in either menu does.
     void runCommand(MenuItem item);
     QAction* menuAction(MenuItem item) const { return actions_[static_cast<std::size_t>(item)]; }
-    const GameMenu& gameMenu() const { return *gameMenu_; }
+    const FullscreenGameMenu& gameMenu() const { return *gameMenu_; }
 
     // The zoom in force (a step that fits the screen) and the one asked for. A zoom
     // that does not fit is refused: false, nothing changes. The step asked for is
@@ -137,11 +137,11 @@ private:
     static const std::array<MenuRow, kGameMenuRows>& menuRows();
     QMenu pm_0_menu;
     GameMenuItemList actions_{};
-    std::unique_ptr<GameMenu> gameMenu_;
+    std::unique_ptr<FullscreenGameMenu> gameMenu_;
 
-    QPointer<TAboutForm> about_;
-    QPointer<TKeysForm> keys_;
-    QPointer<TManualForm> manual_;
+    QPointer<AboutWindow> about_;
+    QPointer<KeySettingsDialog> keys_;
+    QPointer<ManualWindow> manual_;
     std::function<bool()> splashTick_;
     std::function<void()> showSplash_;
 

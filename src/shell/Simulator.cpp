@@ -1,6 +1,6 @@
 #include "shell/Simulator.h"
 
-#include "base/SettingNames.h"
+#include "settings/SettingNames.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

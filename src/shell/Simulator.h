@@ -13,9 +13,9 @@
 #include "replay/GameRecorder.h"
 #include "replay/GameReplay.h"
 #include "replay/ReplayPump.h"
-#include "shell/QtAlarm.h"
-#include "shell/SettingsStore.h"
-#include "shell/SystemEdges.h"
+#include "platform/QtAlarm.h"
+#include "settings/SettingsStore.h"
+#include "platform/SystemEdges.h"
 #include "sound/SoundSystem.h"
 
 #include <QTimer>

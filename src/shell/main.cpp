@@ -8,22 +8,22 @@
 // dialog, which may switch the device on at once. The key bindings read are written
 // back once the first of these windows is drawn.
 
-#include "keys/KeysForm.h"
-#include "shell/AfterFirstFrame.h"
-#include "shell/CommandLine.h"
-#include "shell/DataFolder.h"
-#include "shell/DesktopPlatform.h"
-#include "shell/DisplayCheck.h"
-#include "shell/EndSignals.h"
-#include "shell/FontStart.h"
+#include "windows/KeySettingsDialog.h"
+#include "platform/AfterFirstFrame.h"
+#include "platform/CommandLine.h"
+#include "platform/DataFolder.h"
+#include "platform/DesktopPlatform.h"
+#include "platform/DisplayCheck.h"
+#include "platform/EndSignals.h"
+#include "platform/FontStart.h"
 #include "shell/MainWindow.h"
-#include "shell/SessionBusStart.h"
+#include "platform/SessionBusStart.h"
 #include "shell/Simulator.h"
-#include "shell/SettingsNote.h"
-#include "shell/SingleInstance.h"
-#include "shell/SplashForm.h"
-#include "windows/AboutForm.h"
-#include "windows/ManualForm.h"
+#include "windows/SettingsNote.h"
+#include "platform/SingleInstance.h"
+#include "windows/StartDialog.h"
+#include "windows/AboutWindow.h"
+#include "windows/ManualWindow.h"
 #include "replay/GameArchive.h"
 #include "replay/GameRecordText.h"
 #include "replay/VerifyGames.h"
@@ -144,7 +144,7 @@ int main(int argc, char* argv[])
     // The start dialog draws the program's first text, and a start without it draws
     // none: the fonts are read ahead while the application object is made (once a display
     // is known to open, so that a start that ends above reads none).
-    std::jthread fontsAhead = TSplashForm::showsAtStart(stored) ? startFontConfiguration() : std::jthread();
+    std::jthread fontsAhead = StartDialog::showsAtStart(stored) ? startFontConfiguration() : std::jthread();
     QApplication app(argc, argv);
     const std::jthread fonts(std::move(fontsAhead));  // joined before the application object goes
     QApplication::setQuitOnLastWindowClosed(false);  // the main window's close ends the program
@@ -170,27 +170,27 @@ int main(int argc, char* argv[])
     if (replay)
         simulator.store().holdWrites();
     AfterFirstFrame afterFirstFrame;
-    TForm1 form1(simulator, data.configPath);
+    MainWindow form1(simulator, data.configPath);
     simulator.loadStoredChoices();
     afterFirstFrame.add([&simulator] { simulator.storeKeyChoices(); });
     form1.applyButtonHints(UpdateButtonHints(simulator.bindings()));
-    TAboutForm about;
-    TKeysForm keys(simulator.bindings(), simulator.store(), &form1,
+    AboutWindow about;
+    KeySettingsDialog keys(simulator.bindings(), simulator.store(), &form1,
                    [&form1](const ButtonHints& hints) { form1.applyButtonHints(hints); });
-    TManualForm manual(form1.configPath());
+    ManualWindow manual(form1.configPath());
     if (!manual.loadProblems().isEmpty())
         QMessageBox::warning(nullptr, QStringLiteral("Manual pages"),
                              QStringLiteral("Some pages of the manual could not be read; they show a red square.\n\n") +
                                  manual.loadProblems().join(QLatin1Char('\n')));
     form1.attachWindows(&about, &keys, &manual);
     endSignals.setCloser([&form1] { form1.close(); });
-    std::optional<TSplashForm> splash;
+    std::optional<StartDialog> splash;
     SettingsNote replayNote(&form1);
     if (replay) {
         // No start dialog: the device comes on the screen playing the kept game, with the
         // sound driver chosen last at its own speed, silent when faster or when it fails.
         simulator.state().SplashPending = false;
-        if (request.speed > 1 || !simulator.startSound(TSplashForm::storedOutputType(simulator.store())))
+        if (request.speed > 1 || !simulator.startSound(StartDialog::storedOutputType(simulator.store())))
             simulator.startSound(0);
         form1.showPlaced();
         simulator.setReplayEndListener(

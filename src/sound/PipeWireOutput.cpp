@@ -1,7 +1,7 @@
 #include "sound/PipeWireOutput.h"
 
 #include "sound/Mixer.h"
-#include "sound/SharedLibrary.h"
+#include "platform/SharedLibrary.h"
 
 #include <pipewire/pipewire.h>
 #include <spa/param/audio/format-utils.h>

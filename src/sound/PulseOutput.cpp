@@ -1,7 +1,7 @@
 #include "sound/PulseOutput.h"
 
 #include "sound/Mixer.h"
-#include "sound/SharedLibrary.h"
+#include "platform/SharedLibrary.h"
 
 #include <pulse/context.h>
 #include <pulse/stream.h>

@@ -3,7 +3,7 @@
 // library is opened then, so a run without sound never loads it or the audio
 // back-ends it brings.
 
-#include "sound/SdlLibrary.h"
+#include "platform/SdlLibrary.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "sound/Mixer.h"
 #include "sound/SdlAudio.h"
-#include "sound/SdlLibrary.h"
+#include "platform/SdlLibrary.h"
 
 #include <algorithm>
 #include <array>

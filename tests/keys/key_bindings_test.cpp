@@ -3,8 +3,8 @@
 #include "keys/ButtonHints.h"
 #include "keys/KeyBindings.h"
 #include "keys/KeyChoiceTable.h"
-#include "shell/SettingsStore.h"
-#include "shell/settings_sandbox.h"
+#include "settings/SettingsStore.h"
+#include "settings/settings_sandbox.h"
 
 #include <gtest/gtest.h>
 

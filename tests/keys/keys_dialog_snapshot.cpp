@@ -3,7 +3,7 @@
 //   keys_dialog_snapshot <picture.png> [<duplicate.png>]
 
 #include "device/Edges.h"
-#include "keys/KeysForm.h"
+#include "windows/KeySettingsDialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -35,7 +35,7 @@ int main(int argc, char** argv)
     }
     NoStore store;
     QWidget mainWindow;
-    quibbler::TKeysForm form(bindings, store, &mainWindow, {});
+    quibbler::KeySettingsDialog form(bindings, store, &mainWindow, {});
     form.openCentred();
     QApplication::processEvents();
 

@@ -1,4 +1,4 @@
-#include "shell/settings_sandbox.h"
+#include "settings/settings_sandbox.h"
 
 #include <gtest/gtest.h>
 

@@ -78,13 +78,13 @@ void ShellFixture::create()
 {
     window_.reset();
     simulator_ = std::make_unique<Simulator>();
-    window_ = std::make_unique<TForm1>(*simulator_, skin_.filePath("Config.ini"));
+    window_ = std::make_unique<MainWindow>(*simulator_, skin_.filePath("Config.ini"));
     simulator_->loadStoredChoices();
     simulator_->storeKeyChoices();
     window_->applyButtonHints(UpdateButtonHints(simulator_->bindings()));
 }
 
-TSplashForm::ShowDevice ShellFixture::showDevice()
+StartDialog::ShowDevice ShellFixture::showDevice()
 {
     return [this](bool splashTicked) {
         window_->setSplashMenuTick(splashTicked);

@@ -3,10 +3,10 @@
 // on the offscreen platform. The skin: a 100 x 200 device whose top-left corner is
 // see-through, the five buttons, the set button and the LCD overlay.
 
-#include "settings_sandbox.h"
+#include "settings/settings_sandbox.h"
 #include "shell/MainWindow.h"
 #include "shell/Simulator.h"
-#include "shell/SplashForm.h"
+#include "windows/StartDialog.h"
 
 #include <QImage>
 #include <QRegion>
@@ -20,13 +20,13 @@ class ShellFixture {
 public:
     explicit ShellFixture(const QByteArray& storedSettings = {});
 
-    TForm1& window() { return *window_; }
+    MainWindow& window() { return *window_; }
     Simulator& simulator() { return *simulator_; }
     DeviceState& state() { return simulator_->state(); }
     bool shown(Id id) const { return simulator_->panel().visible(id); }
     Box box(Id id) const { return simulator_->panel()[id].box; }
     // What Play does with the main window, as main() wires it.
-    TSplashForm::ShowDevice showDevice();
+    StartDialog::ShowDevice showDevice();
     QPoint centreOf(Id id) const
     {
         const Box b = box(id);
@@ -47,7 +47,7 @@ private:
     QTemporaryDir skin_;
     QString skinFolder_;
     std::unique_ptr<Simulator> simulator_;
-    std::unique_ptr<TForm1> window_;
+    std::unique_ptr<MainWindow> window_;
 };
 
 // How many pixels the region covers.

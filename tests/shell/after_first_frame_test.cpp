@@ -1,7 +1,7 @@
 // Start-up work queued to wait for the first window runs after that window's first
 // drawing, in the order queued, and never gets lost when no window shows.
 
-#include "shell/AfterFirstFrame.h"
+#include "platform/AfterFirstFrame.h"
 
 #include <gtest/gtest.h>
 

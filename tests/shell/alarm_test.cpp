@@ -4,10 +4,10 @@
 // another time than the clock's, gives way to the precise timer and the alarm still
 // rings. (The same tests run again under libfaketime, which shifts the clock.)
 
-#include "shell/QtAlarm.h"
+#include "platform/QtAlarm.h"
 
 #if defined(Q_OS_LINUX)
-#include "shell/TimerFile.h"
+#include "platform/TimerFile.h"
 
 #include <cerrno>
 #include <sys/timerfd.h>

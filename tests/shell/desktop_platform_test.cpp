@@ -1,6 +1,6 @@
 // The platform and scaling choices made before the application object exists.
 
-#include "shell/DesktopPlatform.h"
+#include "platform/DesktopPlatform.h"
 
 #include <gtest/gtest.h>
 

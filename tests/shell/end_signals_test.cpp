@@ -1,7 +1,7 @@
 // A signal that asks the program to end reaches the event loop: the close runs and
 // the loop ends with 128 plus the signal's number.
 
-#include "shell/EndSignals.h"
+#include "platform/EndSignals.h"
 
 #include <gtest/gtest.h>
 

@@ -53,7 +53,7 @@ TEST(Gamepad, PlaysAGameStartMovesTheHeroAndReleasesWhenPulledOut)
 {
     ShellFixture f("[General]\nFullscreenMode=0\n");
     f.create();
-    TForm1& w = f.window();
+    MainWindow& w = f.window();
     w.PlaceMainWindow();  // the device is switched on; controllers are read from shortly after
     Gamepad& pad = w.gamepad();
     ASSERT_TRUE(QTest::qWaitFor([&] { return pad.started(); }, 5000));

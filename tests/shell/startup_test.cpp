@@ -1,8 +1,8 @@
 // The command line and the choice of the folder in use, against real folders.
 
-#include "shell/CommandLine.h"
-#include "shell/DataFolder.h"
-#include "shell/DisplayCheck.h"
+#include "platform/CommandLine.h"
+#include "platform/DataFolder.h"
+#include "platform/DisplayCheck.h"
 
 #include <gtest/gtest.h>
 

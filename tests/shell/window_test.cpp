@@ -4,7 +4,7 @@
 
 #include "ShellFixture.h"
 
-#include "keys/KeysForm.h"
+#include "windows/KeySettingsDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -157,7 +157,7 @@ TEST(MainWindow, TheOutlineFollowsSegmentsChangedTogetherInTheSeeThroughRows)
                "[Image14]\nFilename=cover.png\nLeft=0\nTop=0\nWidth=10\nHeight=10\n");
     f.editSkin("[Image15]\nFilename=segment.png\nLeft=46\nTop=100\n", "[Image15]\nFilename=segment.png\nLeft=20\nTop=0\n");
     f.create();
-    TForm1& w = f.window();
+    MainWindow& w = f.window();
     const long long whole = 100LL * 200;
     for (int round = 0; round < 2; ++round) {
         f.simulator().enterMode(mode::kAllSegments);
@@ -174,7 +174,7 @@ TEST(MainWindow, ButtonPressesReachTheDeviceAndTheReleaseFollowsThePress)
     ShellFixture f("[General]\nFullscreenMode=0\n");
     f.create();
     f.simulator().enterMode(1);
-    TForm1& w = f.window();
+    MainWindow& w = f.window();
     sendMouse(w, QEvent::MouseButtonPress, f.centreOf(Id::btn_game_a_top), Qt::LeftButton, Qt::LeftButton);
     EXPECT_TRUE(f.shown(Id::btn_game_a_down));
     EXPECT_EQ(f.state().DeviceMode, mode::kReadyA);
@@ -264,7 +264,7 @@ TEST(MainWindow, WindowedDragFollowsTheRules)
 {
     ShellFixture f("[General]\nFullscreenMode=0\n");
     f.create();
-    TForm1& w = f.window();
+    MainWindow& w = f.window();
     w.PlaceMainWindow();
     const QPoint placed = w.pos();
     auto globalAt = [&](QPoint local) { return local + w.pos(); };
@@ -325,7 +325,7 @@ TEST(MainWindow, CommandsChangeTheStore)
 }
 
 // The fullscreen game menu as a table of events and the state each leaves.
-TEST(GameMenu, FollowsItsStateTable)
+TEST(FullscreenGameMenu, FollowsItsStateTable)
 {
     enum class Event { MenuButton, RowReleaseOver, RowReleaseOff, RightClick, SwitchPresentation, SeparatorPress,
                        HeaderPress, DeviceClick };
@@ -348,7 +348,7 @@ TEST(GameMenu, FollowsItsStateTable)
     for (const auto& c : cases) {
         ShellFixture f;
         f.create();
-        TForm1& w = f.window();
+        MainWindow& w = f.window();
         w.show();
         const QString splashBefore = f.stored("SplashScreen");
         for (Event e : c.events) {
@@ -385,11 +385,11 @@ TEST(GameMenu, FollowsItsStateTable)
     }
 }
 
-TEST(GameMenu, RowsMirrorTheItemsAtEachOpening)
+TEST(FullscreenGameMenu, RowsMirrorTheItemsAtEachOpening)
 {
     ShellFixture f;
     f.create();
-    TForm1& w = f.window();
+    MainWindow& w = f.window();
     w.setSplashMenuTick(true);
     click(w, {18, 16});
     const auto rows = w.gameMenu().rows();
@@ -408,7 +408,7 @@ TEST(GameMenu, RowsMirrorTheItemsAtEachOpening)
 
 // Presses through the window system, as a real pointer does: the press goes to the
 // row under the pointer and on to the window when the row does not take it.
-TEST(GameMenu, ARightClickAnywhereOnThePanelOpensTheContextMenuAndClosesIt)
+TEST(FullscreenGameMenu, ARightClickAnywhereOnThePanelOpensTheContextMenuAndClosesIt)
 {
     const struct {
         const char* what;
@@ -421,7 +421,7 @@ TEST(GameMenu, ARightClickAnywhereOnThePanelOpensTheContextMenuAndClosesIt)
     for (const auto& c : cases) {
         ShellFixture f;
         f.create();
-        TForm1& w = f.window();
+        MainWindow& w = f.window();
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         click(w, {18, 16});
@@ -441,11 +441,11 @@ TEST(GameMenu, ARightClickAnywhereOnThePanelOpensTheContextMenuAndClosesIt)
     }
 }
 
-TEST(GameMenu, OnlyTextRowsLightUnderThePointer)
+TEST(FullscreenGameMenu, OnlyTextRowsLightUnderThePointer)
 {
     ShellFixture f;
     f.create();
-    TForm1& w = f.window();
+    MainWindow& w = f.window();
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     click(w, {18, 16});
@@ -469,8 +469,8 @@ TEST(MainWindow, ActivatedWhileTheKeyDialogIsOpenItHandsTheKeyboardBack)
 {
     ShellFixture f("[General]\nFullscreenMode=0\n");
     f.create();
-    TForm1& w = f.window();
-    TKeysForm keys(f.simulator().bindings(), f.simulator().store(), &w, [](const ButtonHints&) {});
+    MainWindow& w = f.window();
+    KeySettingsDialog keys(f.simulator().bindings(), f.simulator().store(), &w, [](const ButtonHints&) {});
     w.attachWindows(nullptr, &keys, nullptr);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));

@@ -61,7 +61,7 @@ TEST(Zoom, WindowedMaskHitTestingPlacementAndDragScaleTogether)
     for (const auto& c : cases) {
         ShellFixture f(kWindowed);
         f.create();
-        TForm1& w = f.window();
+        MainWindow& w = f.window();
         ASSERT_TRUE(w.setZoom(c.percent)) << c.percent;
         EXPECT_EQ(w.zoom(), c.percent);
         EXPECT_EQ(w.size(), c.window) << c.percent;
@@ -122,7 +122,7 @@ TEST(Zoom, HundredPercentIsTheUnzoomedWindowAndWholeStepsRepeatPixels)
 {
     ShellFixture f(kWindowed);
     f.create();
-    TForm1& w = f.window();
+    MainWindow& w = f.window();
     f.simulator().enterMode(0);  // every segment lit: something in every part of the face
     QCoreApplication::processEvents();
     const QImage plain = w.grab().toImage();
@@ -153,7 +153,7 @@ TEST(Zoom, TheOutlineFollowsASegmentOverTheKeyColour)
         f.editSkin("[Image14]\nFilename=segment.png\nLeft=46\nTop=100",  // the Game A mark in the corner
                  "[Image14]\nFilename=segment.png\nLeft=0\nTop=0");
         f.create();
-        TForm1& w = f.window();
+        MainWindow& w = f.window();
         ASSERT_TRUE(w.setZoom(percent));
         const QPoint inMark(7 * percent / 100, 7 * percent / 100);
         EXPECT_FALSE(w.mask().contains(inMark)) << percent;
@@ -182,7 +182,7 @@ TEST(Zoom, StoredValueAndItsKeys)
 
     ShellFixture f(QByteArray(kWindowed) + "Key1=1\n");  // Game A on the key 0
     f.create();
-    TForm1& w = f.window();
+    MainWindow& w = f.window();
     f.simulator().enterMode(1);
     EXPECT_TRUE(f.stored("Zoom").isEmpty()) << "written only when changed";
     sendKey(w, QEvent::KeyPress, Qt::Key_Plus, Qt::ControlModifier, "+");
@@ -250,7 +250,7 @@ TEST(Zoom, ABoundKeyWorksTheDeviceWhateverCtrlDoesAroundIt)
         SCOPED_TRACE(c.name);
         ShellFixture f(QByteArray(kWindowed) + "Key1=1\nZoom=200\n");  // Game A on the key 0
         f.create();
-        TForm1& w = f.window();
+        MainWindow& w = f.window();
         f.simulator().enterMode(mode::kTime);
         int done = 0;
         for (const KeyStep& s : c.steps) {
@@ -287,7 +287,7 @@ TEST(Zoom, StepsGoFromTheZoomShown)
         ShellFixture f(QByteArray(kWindowed) + "Zoom=150\n");
         f.editSkin("GameHeight=200", "GameHeight=600");  // 150 % would be 900 rows on an 800-row screen
         f.create();
-        TForm1& w = f.window();
+        MainWindow& w = f.window();
         ASSERT_EQ(w.zoom(), 125);
         if (c.key != 0) {
             sendKey(w, QEvent::KeyPress, c.key, Qt::ControlModifier);
@@ -310,7 +310,7 @@ TEST(Zoom, AZoomThatDoesNotFitTheScreenIsRefused)
     ShellFixture f(kWindowed);
     f.editSkin("GameHeight=200", "GameHeight=300");  // 300 % would be 900 rows on an 800-row screen
     f.create();
-    TForm1& w = f.window();
+    MainWindow& w = f.window();
     ASSERT_TRUE(w.setZoom(250));
     EXPECT_FALSE(w.setZoom(300));
     EXPECT_EQ(w.zoom(), 250);
@@ -332,7 +332,7 @@ TEST(Zoom, FullscreenZoomsTheDeviceAndTheGameMenuInsideTheScreen)
 {
     ShellFixture f;  // fullscreen
     f.create();
-    TForm1& w = f.window();
+    MainWindow& w = f.window();
     const QSize screen = w.size();
     EXPECT_FALSE(w.setZoom(200)) << "the open game menu would be 896 rows high";
     ASSERT_TRUE(w.setZoom(150));

@@ -1,5 +1,5 @@
 #include "base/Identity.h"
-#include "windows/AboutForm.h"
+#include "windows/AboutWindow.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -17,11 +17,11 @@
 namespace quibbler {
 namespace {
 
-class AboutWindow : public testing::Test {
+class AboutWindowTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        form = std::make_unique<TAboutForm>([this](const QUrl& url) {
+        form = std::make_unique<AboutWindow>([this](const QUrl& url) {
             opened.push_back(url);
             return shellAnswer;
         });
@@ -47,10 +47,10 @@ protected:
 
     std::vector<QUrl> opened;
     bool shellAnswer = true;
-    std::unique_ptr<TAboutForm> form;
+    std::unique_ptr<AboutWindow> form;
 };
 
-TEST_F(AboutWindow, IsAFixedDarkBlueDialogAboveTheOthers)
+TEST_F(AboutWindowTest, IsAFixedDarkBlueDialogAboveTheOthers)
 {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("About the author..."));
     EXPECT_EQ(form->size(), QSize(397, 176));
@@ -67,7 +67,7 @@ TEST_F(AboutWindow, IsAFixedDarkBlueDialogAboveTheOthers)
     EXPECT_EQ(picture->geometry(), QRect(8, 8, 116, 160));
 }
 
-TEST_F(AboutWindow, LabelsStandWhereTheLayoutPutsThem)
+TEST_F(AboutWindowTest, LabelsStandWhereTheLayoutPutsThem)
 {
     enum Look { Caption, Value, Hobby, Link };
     struct Row {
@@ -122,7 +122,7 @@ TEST_F(AboutWindow, LabelsStandWhereTheLayoutPutsThem)
     }
 }
 
-TEST_F(AboutWindow, EachLinkAsksTheShellOnceAndClosesTheWindowWhateverItAnswers)
+TEST_F(AboutWindowTest, EachLinkAsksTheShellOnceAndClosesTheWindowWhateverItAnswers)
 {
     struct Case {
         const char* link;
@@ -150,7 +150,7 @@ TEST_F(AboutWindow, EachLinkAsksTheShellOnceAndClosesTheWindowWhateverItAnswers)
     }
 }
 
-TEST_F(AboutWindow, ALinkLeftBeforeTheReleaseIsNotUsed)
+TEST_F(AboutWindowTest, ALinkLeftBeforeTheReleaseIsNotUsed)
 {
     QLabel* link = label("la_website_2");
     mouseOn(link, QEvent::MouseButtonPress, {5, 5});
@@ -165,7 +165,7 @@ TEST_F(AboutWindow, ALinkLeftBeforeTheReleaseIsNotUsed)
     EXPECT_TRUE(form->isVisible());
 }
 
-TEST_F(AboutWindow, EscapeClosesAndOtherKeysDoNot)
+TEST_F(AboutWindowTest, EscapeClosesAndOtherKeysDoNot)
 {
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_F1, Qt::Key_A}) {
         sendKey(key);
@@ -176,7 +176,7 @@ TEST_F(AboutWindow, EscapeClosesAndOtherKeysDoNot)
     EXPECT_TRUE(opened.empty());
 }
 
-TEST_F(AboutWindow, IsCentredTheFirstTimeOnlyAndClosingOnlyHidesIt)
+TEST_F(AboutWindowTest, IsCentredTheFirstTimeOnlyAndClosingOnlyHidesIt)
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QSize outer = form->frameGeometry().size();

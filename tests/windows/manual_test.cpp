@@ -1,5 +1,5 @@
 #include "windows/BuiltInArt.h"
-#include "windows/ManualForm.h"
+#include "windows/ManualWindow.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -84,7 +84,7 @@ protected:
     void open(ManualSetup setup)
     {
         setup_ = setup;
-        form = std::make_unique<TManualForm>(std::move(setup));
+        form = std::make_unique<ManualWindow>(std::move(setup));
         form->showManual();
     }
 
@@ -112,7 +112,7 @@ protected:
     }
 
     ManualSetup setup_;
-    std::unique_ptr<TManualForm> form;
+    std::unique_ptr<ManualWindow> form;
 };
 
 TEST_F(ManualViewer, FirstOpeningShowsPageOneCentredWithoutLeftArrow)
@@ -421,7 +421,7 @@ TEST_F(ManualFromConfig, TheButtonsKeepTheirDistancesToTheEdges)
             QFile::remove(configPath());
         else
             writeConfig(c.keys);
-        TManualForm form(configPath());
+        ManualWindow form(configPath());
         EXPECT_EQ(form.size(), c.client);
         EXPECT_EQ(form.lookBox(btn_close_up), QRect(c.close, QSize(16, 14)));
         EXPECT_EQ(form.lookBox(btn_close_down), QRect(c.close, QSize(16, 14)));
@@ -439,7 +439,7 @@ TEST_F(ManualFromConfig, AMissingPageShowsThePlaceholderInTheTopLeftCorner)
         if (n != 7)
             writePage(n, QColor(0, 200, n), {120, 80});
     }
-    TManualForm form(configPath());
+    ManualWindow form(configPath());
     form.showManual();
     while (form.currentPage() < 7)
         tapKey(form, Qt::Key_Right);

@@ -1,8 +1,0 @@
-#include "base/Settings.h"
-
-namespace quibbler {
-
-// Defined here so that the interface's virtual table lives in one object file.
-SettingsWriter::~SettingsWriter() = default;
-
-} // namespace quibbler
