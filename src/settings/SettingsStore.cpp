@@ -1,6 +1,5 @@
 #include "settings/SettingsStore.h"
 
-#include "settings/SettingNames.h"
 #include "platform/OwnFiles.h"
 #include "settings/SettingsFileCheck.h"
 #include "settings/SettingsFileText.h"
@@ -197,8 +196,9 @@ QString lockProblem(const QLockFile& lock)
 
 // Whether the store holds what a write would leave there already: the same text, or
 // with a floor (a high score's), a high score not below it.
+template <typename Floor>
 bool holdsAlready(const QSettings& settings, const QString& key, const std::optional<QString>& text,
-                  std::optional<std::int32_t> floor)
+                  const std::optional<Floor>& floor)
 {
     if (statusOf(settings) != SettingsStatus::Ok)
         return false;
@@ -209,7 +209,7 @@ bool holdsAlready(const QSettings& settings, const QString& key, const std::opti
         const std::optional<QString> storedText = textOf(stored);
         const std::optional<std::int32_t> number =
             storedText ? parseInteger(storedText->toStdString()) : std::nullopt;
-        return number && *number >= *floor && *number >= 0 && *number <= setting::kHighScoreMax;
+        return number && *number >= floor->value && floor->entry->holds(*number);
     }
     return stored.metaType() == QMetaType::fromType<QString>() && stored.toString() == text;
 }
@@ -313,9 +313,9 @@ void SettingsStore::writeBool(std::string_view name, bool value)
     writeText(name, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void SettingsStore::writeHighScore(std::string_view name, std::int32_t value)
+void SettingsStore::writeHighScore(const setting::Number& entry, std::int32_t value)
 {
-    writeText(name, QString::number(value), value);
+    writeText(entry.name, QString::number(value), Floor{value, &entry});
 }
 
 void SettingsStore::writeIntegers(std::span<const NamedInteger> values)
@@ -331,7 +331,7 @@ void SettingsStore::remove(std::string_view name)
     writeTexts({{keyOf(name), std::nullopt, std::nullopt}});
 }
 
-void SettingsStore::writeText(std::string_view name, const QString& text, std::optional<std::int32_t> floor)
+void SettingsStore::writeText(std::string_view name, const QString& text, std::optional<Floor> floor)
 {
     writeTexts({{keyOf(name), text, floor}});
 }
