@@ -1,3 +1,19 @@
+// The settings store. Qt reads the file (and, on Windows and macOS, reads and writes the
+// system's store); where the store is a file, this program writes it itself.
+//
+// Qt's own writer loses the error of a write cut short: when the disk fills (or the
+// process's file-size limit is reached) after the first bytes of its new copy, QSettings
+// still renames that short copy over the file and reports NoError, so every value past
+// the cut is gone and nobody is told (seen with Qt 6.4; only a copy that cannot be
+// started at all reports AccessError). Its sync also gives no place to look at the file
+// under its lock before it writes, which a high score needs: it is never stored below
+// the one another copy of the program stored a moment before. The writer here
+// (writeTexts, replaceFile) takes the same lock, reads the file again under it, checks
+// every step, syncs the copy to the disk before it replaces the file, and on any failure
+// leaves the file as it was and says why. A format registered with
+// QSettings::registerFormat would see the short write (its write function can flush and
+// fail), but not the high score's check, and it needs a reader of its own in place of
+// Qt's INI reader, whose reading of hand-edited files the store keeps.
 #include "settings/SettingsStore.h"
 
 #include "platform/OwnFiles.h"
@@ -38,10 +54,9 @@ void clearAbandonedLock(const QString& lock)
         QFile::remove(lock);
 }
 
-// Where the store is a file, this program writes it itself (in Qt's form, below), so
-// that a write that fails leaves the file as it was: Qt's own writer renames its copy
-// over the file even when the copy came out short on a full disk. The registry (and
-// the system's preferences elsewhere) are written through Qt.
+// Where the store is a file, this program writes it itself, in Qt's form (see the top
+// of this file for why). The registry (and the system's preferences elsewhere) are
+// written through Qt.
 #if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
 constexpr bool kStoreIsAFile = false;
 #else
