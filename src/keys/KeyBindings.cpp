@@ -27,10 +27,7 @@ const setting::Number& entryOf(int n) { return setting::Key.at(static_cast<std::
 
 } // namespace
 
-std::string keySettingName(int n)
-{
-    return std::string(entryOf(n).name);
-}
+std::string keySettingName(int n) { return std::string(entryOf(n).name); }
 
 void AssignWord([[maybe_unused]] int n, KeyBinding& binding)
 {
