@@ -16,7 +16,7 @@ constexpr bool tableMatchesChoices()
 {
     for (int n = 1; n <= kBindingCount; ++n) {
         const setting::Number& entry = setting::Key[static_cast<std::size_t>(n)];
-        if (entry.lowest != 1 || entry.highest != kKeyChoiceCount || keyChoice(entry.byDefault) == nullptr)
+        if (entry.lowest != 1 || entry.highest != kKeyChoiceCount || !entry.holds(entry.byDefault))
             return false;
     }
     return true;
