@@ -1,7 +1,7 @@
 #pragma once
-// The per-user settings store: the ten values the program remembers between runs,
-// under "Software\Tamrick\Larkspur50" in the registry on Windows and in
-// $XDG_CONFIG_HOME/Tamrick/Larkspur50.conf (section [General]) elsewhere.
+// The per-user settings store: the values the program remembers between runs (the table
+// of settings/SettingsSchema.h), under "Software\Tamrick\Larkspur50" in the registry on
+// Windows and in $XDG_CONFIG_HOME/Tamrick/Larkspur50.conf (section [General]) elsewhere.
 //
 // Every value is stored as text: integers in decimal ("-1", "0", "39"), Booleans as
 // "1" or "0". Nothing is cached: each read looks at the store as it is now, so a

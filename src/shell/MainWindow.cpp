@@ -673,7 +673,7 @@ void MainWindow::btn_game_menu_topClick() { gameMenu_->btn_game_menu_topClick();
 
 void MainWindow::openContextMenu(const QPoint& globalPos)
 {
-    const bool fallback = splashTick_ ? splashTick_() : true;
+    const bool fallback = splashTick_ ? splashTick_() : setting::SplashScreen.byDefault;
     setSplashMenuTick(sim_.store().read(setting::SplashScreen, fallback));
     if (state().IsFullscreen && state().GameMenuOpen)
         gameMenu_->close();
