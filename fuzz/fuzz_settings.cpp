@@ -12,11 +12,11 @@
 
 #include "FuzzTarget.h"
 
-#include "settings/SettingNames.h"
 #include "keys/KeyBindings.h"
 #include "keys/KeyChoiceTable.h"
 #include "settings/SettingsFileCheck.h"
 #include "settings/SettingsStore.h"
+#include "settings/StoredHighScores.h"
 
 #include <QFile>
 #include <QSettings>
@@ -101,10 +101,10 @@ public:
         SettingsStore store;
         for (const std::string_view name : kBooleans)
             checkBoolean(store, name);
-        store.readInteger(setting::kSoundMode, -1);
-        for (const std::string_view name : {setting::kHiScore1, setting::kHiScore2}) {
-            const std::int32_t hiScore = store.readInRange(name, 0, 0, setting::kHighScoreMax);
-            check(hiScore >= 0 && hiScore <= setting::kHighScoreMax, "a high score the face cannot show");
+        store.read(setting::SoundMode);
+        for (const Game game : {Game::A, Game::B}) {
+            const std::int32_t hiScore = StoredHighScores(store).best(game);
+            check(hiScore >= 0 && hiScore <= 9999, "a high score the face's four digits cannot show");
         }
 
         std::array<std::int32_t, kBindingCount + 1> expected{};

@@ -2,7 +2,7 @@
 // The simulated handheld: its mode machine, buttons, clock faces and game.
 // Everything it does is driven by the ten button operations and the ticks of its
 // nine timers; it draws through the panel's operations and reaches the clock, the
-// coin, the sound and the settings store through small interfaces.
+// coin, the sound and the kept high scores through small interfaces.
 
 #include "device/DeviceButton.h"
 #include "device/DeviceState.h"
@@ -17,7 +17,7 @@ struct DeviceEdges {
     const Clock& clock;
     RandomBit& random;
     SoundEffects& sound;
-    SettingsWriter& settings;
+    HighScores& highScores;
 };
 
 class Device {
@@ -67,7 +67,9 @@ public:
     void Timer_RepriseTimer();
     void Timer_StartupTimer();
 
-    // The high-score reset: both scores 0, in the state and in the store.
+    // Start-up: the high scores kept from earlier runs.
+    void readHighScores();
+    // The high-score reset: both scores 0, in the state and where they are kept.
     void resetHighScores();
 
     // Plays an effect when both the driver and the device's own switch allow it.
@@ -99,7 +101,7 @@ private:
     const Clock& clock_;
     RandomBit& random_;
     SoundEffects& sound_;
-    SettingsWriter& settings_;
+    HighScores& highScores_;
 };
 
 } // namespace quibbler

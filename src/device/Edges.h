@@ -1,9 +1,9 @@
 #pragma once
 // What the device core needs from the world around it, besides its timers and panel:
-// the local clock, a fair coin and the sound effects. High scores are stored through
-// the settings interface of settings/Settings.h.
+// the local clock, a fair coin, the sound effects and the high scores kept between
+// runs (kept in the settings store by settings/StoredHighScores.h).
 
-#include "settings/Settings.h"
+#include "device/Game.h"
 
 #include <cstdint>
 
@@ -38,6 +38,20 @@ public:
     virtual ~SoundEffects() = default;
     // Starts the effect beside any still sounding; returns at once.
     virtual void play(SoundSample sample) = 0;
+};
+
+// The best score of each game: read at start-up, offered at a game's end, cleared by
+// the user's reset.
+class HighScores {
+public:
+    virtual ~HighScores() = default;
+    // The game's best score; 0 where none is kept or the kept one is none the face can
+    // show.
+    virtual std::int32_t best(Game game) = 0;
+    // A game's final score, kept as its best unless a greater one is kept already.
+    virtual void offer(Game game, std::int32_t score) = 0;
+    // Both best scores become 0, whatever was kept.
+    virtual void clear() = 0;
 };
 
 } // namespace quibbler

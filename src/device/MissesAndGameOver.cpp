@@ -4,7 +4,6 @@
 // final face standing for 30 seconds before the time face returns.
 
 #include "device/Device.h"
-#include "settings/SettingNames.h"
 
 #include <array>
 
@@ -78,11 +77,11 @@ void Device::Timer_Game_OverTimer()
     case 9:
         if (s_.DeviceMode == mode::kPlayA && s_.Score > s_.HiScoreA) {
             s_.HiScoreA = s_.Score;
-            settings_.writeHighScore(setting::kHiScore1, s_.HiScoreA);
+            highScores_.offer(Game::A, s_.HiScoreA);
         }
         if (s_.DeviceMode == mode::kPlayB && s_.Score > s_.HiScoreB) {
             s_.HiScoreB = s_.Score;
-            settings_.writeHighScore(setting::kHiScore2, s_.HiScoreB);
+            highScores_.offer(Game::B, s_.HiScoreB);
         }
         enterMode(mode::kGameOver);  // the final face stays as the game left it
         setInterval(TimerId::Game_Over, 30000);
@@ -97,13 +96,17 @@ void Device::Timer_Game_OverTimer()
     ++s_.MissStep;
 }
 
-// Beside the game over's write: the reset stores 0 whatever the store holds.
+void Device::readHighScores()
+{
+    s_.HiScoreA = highScores_.best(Game::A);
+    s_.HiScoreB = highScores_.best(Game::B);
+}
+
 void Device::resetHighScores()
 {
     s_.HiScoreA = 0;
-    settings_.writeInteger(setting::kHiScore1, 0);
     s_.HiScoreB = 0;
-    settings_.writeInteger(setting::kHiScore2, 0);
+    highScores_.clear();
 }
 
 } // namespace quibbler

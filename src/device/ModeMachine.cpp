@@ -8,7 +8,7 @@ namespace quibbler {
 
 Device::Device(Panel& panel, const DeviceEdges& edges)
     : lcd_(panel), timers_(edges.timers), clock_(edges.clock), random_(edges.random), sound_(edges.sound),
-      settings_(edges.settings)
+      highScores_(edges.highScores)
 {
     timers_.setTickHandler([this](TimerId id) { onTick(id); });
 }

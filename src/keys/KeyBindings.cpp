@@ -1,6 +1,5 @@
 #include "keys/KeyBindings.h"
 
-#include "settings/SettingNames.h"
 #include "settings/Settings.h"
 #include "keys/KeyChoiceTable.h"
 
@@ -10,10 +9,25 @@
 
 namespace quibbler {
 
-std::string keySettingName(int n)
+namespace {
+
+// Every stored choice the settings table lets through names a key, and so does each default.
+constexpr bool tableMatchesChoices()
 {
-    return std::string(setting::kKey.at(static_cast<std::size_t>(n)));
+    for (int n = 1; n <= kBindingCount; ++n) {
+        const setting::Number& entry = setting::Key[static_cast<std::size_t>(n)];
+        if (entry.lowest != 1 || entry.highest != kKeyChoiceCount || !entry.holds(entry.byDefault))
+            return false;
+    }
+    return true;
 }
+static_assert(tableMatchesChoices());
+
+const setting::Number& entryOf(int n) { return setting::Key.at(static_cast<std::size_t>(n)); }
+
+} // namespace
+
+std::string keySettingName(int n) { return std::string(entryOf(n).name); }
 
 void AssignWord([[maybe_unused]] int n, KeyBinding& binding)
 {
@@ -27,8 +41,7 @@ namespace {
 // A choice that names no key takes its binding's default; then the code follows it.
 void settle(int n, KeyBinding& binding)
 {
-    if (keyChoice(binding.choice) == nullptr)
-        binding.choice = kDefaultChoices[static_cast<std::size_t>(n)];
+    binding.choice = entryOf(n).orDefault(binding.choice);
     AssignWord(n, binding);
 }
 
@@ -36,13 +49,10 @@ void settle(int n, KeyBinding& binding)
 
 void storeKeyBindings(KeyBindings& bindings, SettingsWriter& store)
 {
-    std::array<std::string, kBindingCount> names;
     std::array<NamedInteger, kBindingCount> values{};
     for (int n = 1; n <= kBindingCount; ++n) {
         settle(n, bindings[n]);
-        const auto i = static_cast<std::size_t>(n - 1);
-        names[i] = keySettingName(n);
-        values[i] = {names[i], bindings[n].choice};
+        values[static_cast<std::size_t>(n - 1)] = {entryOf(n).name, bindings[n].choice};
     }
     store.writeIntegers(values);
 }
@@ -51,8 +61,8 @@ KeyBindings readKeyBindings(Settings& store)
 {
     KeyBindings bindings;
     for (int n = 1; n <= kBindingCount; ++n) {
-        bindings[n].choice = store.readInteger(keySettingName(n), kDefaultChoices[static_cast<std::size_t>(n)]);
-        settle(n, bindings[n]);
+        bindings[n].choice = store.read(entryOf(n));
+        AssignWord(n, bindings[n]);
     }
     return bindings;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The five device functions that keys can work, and the key bound to each.
 // Bindings count from 1, in the order a key press is matched: Game A, Game B, Time,
-// Left, Right. Binding n is stored in the settings value "Key" followed by n.
+// Left, Right. Binding n is stored in the settings value setting::Key[n].
 
 #include "device/DeviceButton.h"
+#include "settings/SettingsSchema.h"
 
 #include <array>
 #include <cstdint>
@@ -26,8 +27,12 @@ inline constexpr int kBindingCount = 5;
 inline constexpr std::array<DeviceButton, kBindingCount> kBindingButtons{
     DeviceButton::GameA, DeviceButton::GameB, DeviceButton::Time, DeviceButton::Left, DeviceButton::Right};
 
-// Choice numbers of a first run: the keys "1", "2", "3" and the left and right arrows.
-inline constexpr std::array<std::int32_t, kBindingCount + 1> kDefaultChoices{0, 2, 3, 4, 39, 40};
+static_assert(setting::Key.size() == kBindingCount + 1);
+
+// Choice numbers of a first run, [1]..[5]: the keys "1", "2", "3" and the left and right arrows.
+inline constexpr std::array<std::int32_t, kBindingCount + 1> kDefaultChoices{
+    0, setting::Key[1].byDefault, setting::Key[2].byDefault, setting::Key[3].byDefault, setting::Key[4].byDefault,
+    setting::Key[5].byDefault};
 
 struct KeyBindings {
     std::array<KeyBinding, kBindingCount + 1> binding{}; // [1]..[5]; [0] is not used
@@ -36,14 +41,14 @@ struct KeyBindings {
     const KeyBinding& operator[](int n) const { return binding[static_cast<std::size_t>(n)]; }
 };
 
-// "Key1" .. "Key5".
+// The stored name of binding n, 1..5.
 std::string keySettingName(int n);
 
 // Sets binding n's code from its choice; a choice that names no key leaves the code
 // as it was.
 void AssignWord(int n, KeyBinding& binding);
 
-// Start-up: reads "Key1".."Key5", then writes each back and derives its code, so all
+// Start-up: reads the five bindings' values, then writes each back and derives its code, so all
 // five values exist in the store after every start. A stored choice that names no key
 // is replaced by that function's default first, which repairs the store and keeps
 // every binding working. The same key stored for two functions stays so.

@@ -12,6 +12,7 @@
 // came to, so that a replay moves its ticks the same way.
 
 #include "device/DeviceButton.h"
+#include "device/Game.h"
 #include "device/Timers.h"
 
 #include <array>
@@ -20,8 +21,6 @@
 #include <vector>
 
 namespace quibbler {
-
-enum class Game : std::uint8_t { A, B };
 
 struct RecordedEvent {
     enum class Kind : std::uint8_t { Press, Release, Late };

@@ -106,7 +106,7 @@ void GameReplay::noteEnd()
     device_.Gam_Stop_All_Timers();  // the final face stays
 }
 
-QuietDevice::QuietDevice() : device(panel, DeviceEdges{timers, clock, coin, sound, store}) {}
+QuietDevice::QuietDevice() : device(panel, DeviceEdges{timers, clock, coin, sound, highScores}) {}
 
 ReplayOutcome replayInVirtualTime(const GameRecord& record)
 {

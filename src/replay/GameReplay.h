@@ -73,8 +73,10 @@ struct QuietDevice {
     struct Silence final : SoundEffects {
         void play(SoundSample) override {}
     };
-    struct NoStore final : SettingsWriter {
-        void writeInteger(std::string_view, std::int32_t) override {}
+    struct NoHighScores final : HighScores {
+        std::int32_t best(Game) override { return 0; }
+        void offer(Game, std::int32_t) override {}
+        void clear() override {}
     };
 
     Panel panel;
@@ -82,7 +84,7 @@ struct QuietDevice {
     StillClock clock;
     Coin coin;
     Silence sound;
-    NoStore store;
+    NoHighScores highScores;
     Device device;
 };
 

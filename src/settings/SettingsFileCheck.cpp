@@ -1,6 +1,6 @@
 #include "settings/SettingsFileCheck.h"
 
-#include "settings/SettingNames.h"
+#include "settings/SettingsSchema.h"
 #include "skin/IntegerText.h"
 
 #include <QString>
@@ -228,14 +228,9 @@ bool isSettingsText(QByteArrayView text)
         text = text.sliced(3);
     const auto isOwnName = [](QByteArrayView key) {
         key = key.trimmed();
-        for (const std::string_view name : {setting::kFullscreenMode, setting::kSplashScreen, setting::kSoundMode,
-                                            setting::kHiScore1, setting::kHiScore2, setting::kZoom})
-            if (key == QByteArrayView(name.data(), static_cast<qsizetype>(name.size())))
-                return true;
-        for (std::size_t n = 1; n < setting::kKey.size(); ++n)
-            if (key == QByteArrayView(setting::kKey[n].data(), static_cast<qsizetype>(setting::kKey[n].size())))
-                return true;
-        return false;
+        return std::any_of(setting::kAllNames.begin(), setting::kAllNames.end(), [key](std::string_view name) {
+            return key == QByteArrayView(name.data(), static_cast<qsizetype>(name.size()));
+        });
     };
     bool everyLineReads = true;
     for (qsizetype pos = 0; pos < text.size();) {

@@ -31,7 +31,7 @@ QByteArray lineOfSlashKey(QByteArrayView text);
 
 // True when the text reads as a settings file: every line, read as Qt reads it, is a
 // section, a comment or a "key=value" line, or one of the lines names a value of this
-// program's ("HiScore1=..."). Plain text (a letter, a list) and binary files do not.
+// program's (one of setting::kAllNames). Plain text (a letter, a list) and binary files do not.
 bool isSettingsText(QByteArrayView text);
 
 } // namespace quibbler

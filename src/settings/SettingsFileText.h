@@ -16,7 +16,7 @@
 
 namespace quibbler {
 
-// Keys as Qt names them ("Key1", "Section/Key"), each with its value.
+// Keys as Qt names them ("Name", "Section/Name"), each with its value.
 using SettingsValues = QList<std::pair<QString, QVariant>>;
 
 // Lines given as they are (generalLines, each without its line break) are written under

@@ -1,6 +1,21 @@
+// The settings store. Qt reads the file (and, on Windows and macOS, reads and writes the
+// system's store); where the store is a file, this program writes it itself.
+//
+// Qt's own writer loses the error of a write cut short: when the disk fills (or the
+// process's file-size limit is reached) after the first bytes of its new copy, QSettings
+// still renames that short copy over the file and reports NoError, so every value past
+// the cut is gone and nobody is told (seen with Qt 6.4; only a copy that cannot be
+// started at all reports AccessError). Its sync also gives no place to look at the file
+// under its lock before it writes, which a high score needs: it is never stored below
+// the one another copy of the program stored a moment before. The writer here
+// (writeTexts, replaceFile) takes the same lock, reads the file again under it, checks
+// every step, syncs the copy to the disk before it replaces the file, and on any failure
+// leaves the file as it was and says why. A format registered with
+// QSettings::registerFormat would see the short write (its write function can flush and
+// fail), but not the high score's check, and it needs a reader of its own in place of
+// Qt's INI reader, whose reading of hand-edited files the store keeps.
 #include "settings/SettingsStore.h"
 
-#include "settings/SettingNames.h"
 #include "platform/OwnFiles.h"
 #include "settings/SettingsFileCheck.h"
 #include "settings/SettingsFileText.h"
@@ -39,10 +54,9 @@ void clearAbandonedLock(const QString& lock)
         QFile::remove(lock);
 }
 
-// Where the store is a file, this program writes it itself (in Qt's form, below), so
-// that a write that fails leaves the file as it was: Qt's own writer renames its copy
-// over the file even when the copy came out short on a full disk. The registry (and
-// the system's preferences elsewhere) are written through Qt.
+// Where the store is a file, this program writes it itself, in Qt's form (see the top
+// of this file for why). The registry (and the system's preferences elsewhere) are
+// written through Qt.
 #if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
 constexpr bool kStoreIsAFile = false;
 #else
@@ -197,8 +211,9 @@ QString lockProblem(const QLockFile& lock)
 
 // Whether the store holds what a write would leave there already: the same text, or
 // with a floor (a high score's), a high score not below it.
+template <typename Floor>
 bool holdsAlready(const QSettings& settings, const QString& key, const std::optional<QString>& text,
-                  std::optional<std::int32_t> floor)
+                  const std::optional<Floor>& floor)
 {
     if (statusOf(settings) != SettingsStatus::Ok)
         return false;
@@ -209,7 +224,7 @@ bool holdsAlready(const QSettings& settings, const QString& key, const std::opti
         const std::optional<QString> storedText = textOf(stored);
         const std::optional<std::int32_t> number =
             storedText ? parseInteger(storedText->toStdString()) : std::nullopt;
-        return number && *number >= *floor && *number >= 0 && *number <= setting::kHighScoreMax;
+        return number && *number >= floor->value && floor->entry->holds(*number);
     }
     return stored.metaType() == QMetaType::fromType<QString>() && stored.toString() == text;
 }
@@ -313,9 +328,9 @@ void SettingsStore::writeBool(std::string_view name, bool value)
     writeText(name, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void SettingsStore::writeHighScore(std::string_view name, std::int32_t value)
+void SettingsStore::writeHighScore(const setting::Number& entry, std::int32_t value)
 {
-    writeText(name, QString::number(value), value);
+    writeText(entry.name, QString::number(value), Floor{value, &entry});
 }
 
 void SettingsStore::writeIntegers(std::span<const NamedInteger> values)
@@ -331,7 +346,7 @@ void SettingsStore::remove(std::string_view name)
     writeTexts({{keyOf(name), std::nullopt, std::nullopt}});
 }
 
-void SettingsStore::writeText(std::string_view name, const QString& text, std::optional<std::int32_t> floor)
+void SettingsStore::writeText(std::string_view name, const QString& text, std::optional<Floor> floor)
 {
     writeTexts({{keyOf(name), text, floor}});
 }

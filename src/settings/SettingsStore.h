@@ -1,7 +1,7 @@
 #pragma once
-// The per-user settings store: the ten values the program remembers between runs,
-// under "Software\Tamrick\Larkspur50" in the registry on Windows and in
-// $XDG_CONFIG_HOME/Tamrick/Larkspur50.conf (section [General]) elsewhere.
+// The per-user settings store: the values the program remembers between runs (the table
+// of settings/SettingsSchema.h), under "Software\Tamrick\Larkspur50" in the registry on
+// Windows and in $XDG_CONFIG_HOME/Tamrick/Larkspur50.conf (section [General]) elsewhere.
 //
 // Every value is stored as text: integers in decimal ("-1", "0", "39"), Booleans as
 // "1" or "0". Nothing is cached: each read looks at the store as it is now, so a
@@ -62,11 +62,11 @@ public:
     // Stores a high score unless the store holds a greater one already, which another
     // copy of the program (on another machine sharing this folder, say) may have
     // written since this one read it.
-    void writeHighScore(std::string_view name, std::int32_t value) override;
+    void writeHighScore(const setting::Number& entry, std::int32_t value) override;
 
     // Removes the value, so that it reads as its default; status() tells whether the
     // file could be written.
-    void remove(std::string_view name);
+    void remove(std::string_view name) override;
 
     // Told of every write that could not be stored, with the reason in words for the
     // user ("the disk is full").
@@ -104,16 +104,22 @@ private:
     // Qt's view of the version of the file the latest look saw.
     QSettings& view();
 
+    // The stored high score a write must not go below: the floor, where the stored
+    // value is one the entry may take.
+    struct Floor {
+        std::int32_t value;
+        const setting::Number* entry;
+    };
     // A text to store under a name (none: the value is removed); with a floor, only
     // when the stored value is no high score or one below the floor.
     struct Entry {
         QString key;
         std::optional<QString> text;
-        std::optional<std::int32_t> floor;
+        std::optional<Floor> floor;
     };
     // The stored value's text; none when it is missing or the file cannot be read.
     std::optional<QString> readText(std::string_view name);
-    void writeText(std::string_view name, const QString& text, std::optional<std::int32_t> floor = std::nullopt);
+    void writeText(std::string_view name, const QString& text, std::optional<Floor> floor = std::nullopt);
     void writeTexts(std::vector<Entry> entries);
     void fail(const QString& reason);
 

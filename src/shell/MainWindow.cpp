@@ -1,7 +1,7 @@
 #include "shell/MainWindow.h"
 
 #include "base/Identity.h"
-#include "settings/SettingNames.h"
+#include "settings/SettingsSchema.h"
 #include "windows/KeySettingsDialog.h"
 #include "windows/SettingsNote.h"
 #include "skin/FacePainter.h"
@@ -137,7 +137,7 @@ const std::array<MainWindow::MenuRow, kGameMenuRows>& MainWindow::menuRows()
         {MenuItem::pm_11_splashscreen, "Display splash screen at startup", {},
          [](MainWindow& w) {
              // A triggered checkable action has inverted its tick already.
-             w.sim_.store().writeBool(setting::kSplashScreen, w.menuAction(MenuItem::pm_11_splashscreen)->isChecked());
+             w.sim_.store().write(setting::SplashScreen, w.menuAction(MenuItem::pm_11_splashscreen)->isChecked());
          }},
         {MenuItem::pm_13_n3, nullptr, {}, nullptr},
         {MenuItem::pm_14_exit, "Exit", QKeySequence(Qt::Key_Escape), [](MainWindow& w) { w.sim_.requestEnd(); }},
@@ -165,11 +165,11 @@ MainWindow::MainWindow(Simulator& simulator, QString configPath)
     sim_.setKeepFailureListener([this](const QString& reason) { note_->tellGameNotKept(reason); });
     watchPanel();
     DeviceState& s = state();
-    s.IsFullscreen = store.readBool(setting::kFullscreenMode, true);                           // 5
+    s.IsFullscreen = store.read(setting::FullscreenMode);                                      // 5
     menuAction(MenuItem::pm_10_fullscreen)->setChecked(s.IsFullscreen);
     // The zoom asked for last; absent, or not one of the steps: the device's own size.
-    const int zoom = store.readInteger(setting::kZoom, 100);
-    zoomAsked_ = isZoomStep(zoom) ? zoom : 100;
+    const int zoom = store.read(setting::Zoom);
+    zoomAsked_ = isZoomStep(zoom) ? zoom : setting::Zoom.byDefault;
     gameMenu_ = std::make_unique<FullscreenGameMenu>(*this, panel_, s.GameMenuOpen);
     loadSkin();                                                                        // 6
     s.GameMenuOpen = false;                                                            // 7
@@ -467,10 +467,7 @@ bool MainWindow::setZoom(int percent)
         return false;
     if (percent != zoomAsked_) {
         zoomAsked_ = percent;
-        if (percent == 100)
-            sim_.store().remove(setting::kZoom);  // absent for 100 %
-        else
-            sim_.store().writeInteger(setting::kZoom, percent);
+        sim_.store().write(setting::Zoom, percent);  // absent for 100 %
     }
     if (zoom->percent == zoom_.percent)
         return true;
@@ -585,7 +582,7 @@ void MainWindow::SwitchPresentation()
     s.IsFullscreen = !s.IsFullscreen;
     menuAction(MenuItem::pm_10_fullscreen)->setChecked(s.IsFullscreen);
     gameMenu_->close();
-    sim_.store().writeBool(setting::kFullscreenMode, s.IsFullscreen);
+    sim_.store().write(setting::FullscreenMode, s.IsFullscreen);
     moveOffScreen();
     loadSkin();
     PlaceMainWindow();
@@ -676,8 +673,8 @@ void MainWindow::btn_game_menu_topClick() { gameMenu_->btn_game_menu_topClick();
 
 void MainWindow::openContextMenu(const QPoint& globalPos)
 {
-    const bool fallback = splashTick_ ? splashTick_() : true;
-    setSplashMenuTick(sim_.store().readBool(setting::kSplashScreen, fallback));
+    const bool fallback = splashTick_ ? splashTick_() : setting::SplashScreen.byDefault;
+    setSplashMenuTick(sim_.store().read(setting::SplashScreen, fallback));
     if (state().IsFullscreen && state().GameMenuOpen)
         gameMenu_->close();
     pm_0_menu.popup(globalPos);

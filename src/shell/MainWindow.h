@@ -74,7 +74,7 @@ public:
 
     // The zoom in force (a step that fits the screen) and the one asked for. A zoom
     // that does not fit is refused: false, nothing changes. The step asked for is
-    // stored as "Zoom".
+    // stored as setting::Zoom.
     int zoom() const { return zoom_.percent; }
     bool setZoom(int percent);
     Gamepad& gamepad() { return gamepad_; }

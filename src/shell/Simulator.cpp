@@ -1,7 +1,5 @@
 #include "shell/Simulator.h"
 
-#include "settings/SettingNames.h"
-
 #include <QCoreApplication>
 #include <QDateTime>
 
@@ -62,8 +60,7 @@ void Simulator::loadStoredChoices()
 {
     DeviceState& s = state();
     bindings_ = readKeyBindings(store_);
-    s.HiScoreA = store_.readInRange(setting::kHiScore1, s.HiScoreA, 0, setting::kHighScoreMax);
-    s.HiScoreB = store_.readInRange(setting::kHiScore2, s.HiScoreB, 0, setting::kHighScoreMax);
+    device_.readHighScores();
     s.TimeLeftRightLatch = s.GameALatch = s.GameBLatch = s.HeroControl = false;
     random_.seedFromClock();
 }

@@ -15,6 +15,7 @@
 #include "replay/ReplayPump.h"
 #include "platform/QtAlarm.h"
 #include "settings/SettingsStore.h"
+#include "settings/StoredHighScores.h"
 #include "platform/SystemEdges.h"
 #include "sound/SoundSystem.h"
 
@@ -98,7 +99,8 @@ private:
     SeededRandom random_;
     SoundSystem sound_;
     SettingsStore store_;
-    Device device_{panel_, DeviceEdges{timers_, clock_, random_, sound_, store_}};
+    StoredHighScores highScores_{store_};
+    Device device_{panel_, DeviceEdges{timers_, clock_, random_, sound_, highScores_}};
     KeyBindings bindings_;
     GameArchive archive_;
     GameRecorder recorder_;

@@ -1,11 +1,17 @@
 #include "skin/Zoom.h"
 
+#include "settings/SettingsSchema.h"
+
 #include <QPainter>
 
 #include <algorithm>
 #include <vector>
 
 namespace quibbler {
+
+// The stored zoom is read within the bounds of the steps, and a first run has the smallest, the device's own size.
+static_assert(setting::Zoom.lowest == kZoomSteps.front() && setting::Zoom.highest == kZoomSteps.back() &&
+              setting::Zoom.byDefault == kZoomSteps.front());
 
 namespace {
 

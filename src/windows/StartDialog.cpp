@@ -3,7 +3,7 @@
 #include "windows/DialogStates.h"
 #include "base/Look.h"
 #include "base/Identity.h"
-#include "settings/SettingNames.h"
+#include "settings/SettingsSchema.h"
 #include "keys/KeyboardInput.h"
 #include "keys/VirtualKeys.h"
 #include "shell/Simulator.h"
@@ -33,13 +33,14 @@ namespace {
 
 const QColor kBlue(24, 82, 148);
 
-// The driver list: its index is the stored "SoundMode"; the output type is the
+// The driver list: its index is the stored setting::SoundMode; the output type is the
 // sound library's (0: none, the library stays uninitialised).
 struct Driver {
     const char* text;
     int outputType;
 };
 constexpr std::array<Driver, 3> kDrivers{{{"Microsoft DirectSound", 2}, {"Windows MultiMedia", 1}, {"(no sound)", 0}}};
+static_assert(setting::SoundMode.lowest == -1 && setting::SoundMode.highest == static_cast<int>(kDrivers.size()) - 1);
 
 template <class Label = QLabel>
 Label* label(QWidget* parent, QRect box, const QString& text, const QFont& font, const QColor& colour,
@@ -97,9 +98,7 @@ StartDialog::StartDialog(Simulator& simulator, ShowDevice showDevice)
 
 StartDialog::StoredChoices StartDialog::storedChoices(Settings& stored)
 {
-    const int mode = stored.readInteger(setting::kSoundMode, -1);
-    return {mode >= 0 && mode < static_cast<int>(kDrivers.size()) ? mode : -1,
-            stored.readBool(setting::kSplashScreen, true)};
+    return {stored.read(setting::SoundMode), stored.read(setting::SplashScreen)};
 }
 
 bool StartDialog::showsAtStart(Settings& stored) { return storedChoices(stored).showsDialog(); }
@@ -209,16 +208,17 @@ void StartDialog::Play()
     SettingsStore& store = sim_.store();
     const int index = std::max(0, cb_sound ? cb_sound->currentIndex() : storedDriver_);
     const Driver& driver = kDrivers[static_cast<std::size_t>(index)];
-    store.writeInteger(setting::kSoundMode, index);
+    store.write(setting::SoundMode, index);
     if (!sim_.startSound(driver.outputType)) {
         QMessageBox::critical(nullptr, QStringLiteral("Error"),
                               QStringLiteral("Sound folder unproperly installed. Please reinstall the game."));
-        store.writeInteger(setting::kSoundMode, -1);
-        store.writeBool(setting::kSplashScreen, true);
+        // Stored as on a first run, so that the next start shows this dialog again.
+        store.writeDefault(setting::SoundMode);
+        store.writeDefault(setting::SplashScreen);
         sim_.requestEnd();
         return;
     }
-    store.writeBool(setting::kSplashScreen, splashTicked());
+    store.write(setting::SplashScreen, splashTicked());
     if (showDevice_)
         showDevice_(splashTicked());
     sim_.switchOn();

@@ -4,6 +4,8 @@
 // the main window and switches the device on. With a driver stored and the
 // dialog switched off it confirms itself at creation, unseen, and makes no controls.
 
+#include "settings/SettingsSchema.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -74,8 +76,8 @@ private:
     ClickableLabel* btn_play = nullptr;
     QLabel* btn_play_disabled = nullptr;
     ClickableLabel* btn_tipjar = nullptr;
-    int storedDriver_ = -1;    // the stored choices, read at creation
-    bool storedTick_ = true;
+    int storedDriver_ = setting::SoundMode.byDefault;  // the stored choices, read at creation
+    bool storedTick_ = setting::SplashScreen.byDefault;
     bool picturesDrawn_ = false;
     bool played_ = false;
 };

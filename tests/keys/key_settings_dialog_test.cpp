@@ -1,7 +1,7 @@
 // The key settings dialog: duplicate marking, accept, cancel and the main window's
 // input while it is open.
 
-#include "device/Edges.h"
+#include "settings/Settings.h"
 #include "windows/KeySettingsDialog.h"
 
 #include <gtest/gtest.h>

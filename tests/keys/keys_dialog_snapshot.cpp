@@ -2,7 +2,7 @@
 // a duplicate marked, into PNG files for a look at the dialog:
 //   keys_dialog_snapshot <picture.png> [<duplicate.png>]
 
-#include "device/Edges.h"
+#include "settings/Settings.h"
 #include "windows/KeySettingsDialog.h"
 
 #include <QApplication>

@@ -25,9 +25,10 @@ struct StillClock final : Clock {
 struct Silence final : SoundEffects {
     void play(SoundSample) override {}
 };
-struct MapStore final : SettingsWriter {
-    std::vector<std::pair<std::string, std::int32_t>> writes;
-    void writeInteger(std::string_view name, std::int32_t value) override { writes.emplace_back(name, value); }
+struct NoHighScores final : HighScores {
+    std::int32_t best(Game) override { return 0; }
+    void offer(Game, std::int32_t) override {}
+    void clear() override {}
 };
 struct TestClock final : MonotonicClock {
     std::uint64_t now = 5'000'000;
@@ -44,7 +45,7 @@ using Face = std::vector<unsigned>;
 
 // A device whose every picture is its own one-pixel colour.
 struct Machine {
-    Machine() : device(panel, DeviceEdges{timers, clock, coin, sound, store})
+    Machine() : device(panel, DeviceEdges{timers, clock, coin, sound, highScores})
     {
         for (int i = 0; i < kComponentCount; ++i) {
             QImage picture(1, 1, QImage::Format_ARGB32);
@@ -69,7 +70,7 @@ struct Machine {
     StillClock clock;
     Coin coin{0x5eed};
     Silence sound;
-    MapStore store;
+    NoHighScores highScores;
     Device device;
 };
 

@@ -3,7 +3,7 @@
 // Each comes to a clear outcome at start-up: the default, what the file still holds,
 // or a display that shows nothing; never a crash or a wait.
 
-#include "settings/SettingNames.h"
+#include "settings/StoredHighScores.h"
 #include "keys/ButtonHints.h"
 #include "keys/KeyBindings.h"
 #include "keys/KeyChoiceTable.h"
@@ -177,7 +177,7 @@ TEST_P(StoredHiScore, IsReadAsStoredAndShownOnlyWhenItCanBe)
     sandbox.writeByHand(QByteArray("[General]\nHiScore1=") + c.stored + "\n");
     SettingsStore store;
     test::DeviceRig rig;
-    rig.s().HiScoreA = store.readInRange("HiScore1", 0, 0, setting::kHighScoreMax);  // as start-up reads it
+    rig.s().HiScoreA = StoredHighScores(store).best(Game::A);  // as start-up reads it
     EXPECT_EQ(rig.s().HiScoreA, c.read);
 
     rig.switchOn();

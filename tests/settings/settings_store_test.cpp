@@ -257,23 +257,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsStoreTest, HighScoreNeverGoesBelowWhatTheStoreHolds)
 {
-    store.writeHighScore("HiScore2", 30);
+    store.writeHighScore(setting::HiScore2, 30);
     EXPECT_EQ(SettingsStore().readInteger("HiScore2", -1), 30);
 
     // Another copy of the program stores a greater score meanwhile.
-    SettingsStore().writeHighScore("HiScore2", 160);
-    store.writeHighScore("HiScore2", 40);
+    SettingsStore().writeHighScore(setting::HiScore2, 160);
+    store.writeHighScore(setting::HiScore2, 40);
     EXPECT_EQ(store.status(), SettingsStatus::Ok);
     EXPECT_EQ(SettingsStore().readInteger("HiScore2", -1), 160);
 
-    store.writeHighScore("HiScore2", 170);
+    store.writeHighScore(setting::HiScore2, 170);
     EXPECT_EQ(SettingsStore().readInteger("HiScore2", -1), 170);
     // The reset command lowers it on purpose.
     store.writeInteger("HiScore2", 0);
     EXPECT_EQ(SettingsStore().readInteger("HiScore2", -1), 0);
 
     sandbox.writeByHand("[General]\nHiScore2=lots\n");
-    store.writeHighScore("HiScore2", 10);
+    store.writeHighScore(setting::HiScore2, 10);
     EXPECT_EQ(SettingsStore().readInteger("HiScore2", -1), 10);
 }
 
@@ -288,7 +288,7 @@ TEST_F(SettingsStoreTest, HighScoreOutsideWhatTheFaceShowsIsReplaced)
                  {"50", "50"}, {"49", "50"}};
     for (const auto& c : cases) {
         sandbox.writeByHand(QByteArray("[General]\nHiScore1=") + c.stored + "\n");
-        store.writeHighScore("HiScore1", 50);
+        store.writeHighScore(setting::HiScore1, 50);
         EXPECT_EQ(store.status(), SettingsStatus::Ok);
         EXPECT_EQ(sandbox.content(), QByteArray("[General]\nHiScore1=") + c.after + "\n") << c.stored;
     }
@@ -331,7 +331,7 @@ TEST_P(ShortWriteTest, LeavesTheFileAsItWasAndTellsWhy)
 
     limitFileSize(GetParam());
     store.writeBool("FullscreenMode", true);
-    store.writeHighScore("HiScore1", 5000);
+    store.writeHighScore(setting::HiScore1, 5000);
     liftLimit();
 
     EXPECT_EQ(store.status(), SettingsStatus::NotStored);

@@ -24,7 +24,7 @@ int RecordingSound::count(SoundSample sample) const
         std::count_if(played.begin(), played.end(), [sample](const PlayedSound& p) { return p.sample == sample; }));
 }
 
-DeviceRig::DeviceRig() : device(panel, DeviceEdges{timers, clock, random, sound, settings})
+DeviceRig::DeviceRig() : device(panel, DeviceEdges{timers, clock, random, sound, highScores})
 {
     sound.timers = &timers;
     for (int i = 0; i < kComponentCount; ++i) {

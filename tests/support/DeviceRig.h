@@ -1,10 +1,12 @@
 #pragma once
 // A whole device in virtual time: panel, timers, a settable clock, a scripted coin,
-// and recorders for the effects played and the settings written. Every number
+// and recorders for the effects played and the settings written, with the high scores
+// kept in those settings as the program keeps them in its store. Every number
 // glyph gets a picture of its own, so a test can read which digit a cell shows.
 
 #include "device/Device.h"
 #include "device/VirtualTimers.h"
+#include "settings/StoredHighScores.h"
 
 #include <cstdint>
 #include <deque>
@@ -45,14 +47,27 @@ struct RecordingSound final : SoundEffects {
     int count(SoundSample sample) const;
 };
 
-struct RecordingSettings final : SettingsWriter {
-    std::map<std::string, std::int32_t> values;
+struct RecordingSettings final : Settings {
+    std::map<std::string, std::int32_t, std::less<>> values;
     std::vector<std::string> writes;
     void writeInteger(std::string_view name, std::int32_t value) override
     {
         values[std::string(name)] = value;
         writes.emplace_back(name);
     }
+    void writeBool(std::string_view name, bool value) override { writeInteger(name, value ? 1 : 0); }
+    void remove(std::string_view name) override
+    {
+        if (const auto it = values.find(name); it != values.end())
+            values.erase(it);
+        writes.emplace_back(name);
+    }
+    std::int32_t readInteger(std::string_view name, std::int32_t fallback) override
+    {
+        const auto it = values.find(name);
+        return it == values.end() ? fallback : it->second;
+    }
+    bool readBool(std::string_view name, bool fallback) override { return readInteger(name, fallback ? 1 : 0) != 0; }
 };
 
 class DeviceRig {
@@ -65,6 +80,7 @@ public:
     ScriptedRandom random;
     RecordingSound sound;
     RecordingSettings settings;
+    StoredHighScores highScores{settings};
     Device device;
 
     DeviceState& s() { return device.state(); }

@@ -33,8 +33,10 @@ struct Coin final : RandomBit {
 struct Silence final : SoundEffects {
     void play(SoundSample) override {}
 };
-struct NoStore final : SettingsWriter {
-    void writeInteger(std::string_view, std::int32_t) override {}
+struct NoHighScores final : HighScores {
+    std::int32_t best(Game) override { return 0; }
+    void offer(Game, std::int32_t) override {}
+    void clear() override {}
 };
 
 class Tour {
@@ -101,8 +103,8 @@ private:
     FixedClock clock_;
     Coin coin_;
     Silence sound_;
-    NoStore store_;
-    Device device_{panel_, DeviceEdges{timers_, clock_, coin_, sound_, store_}};
+    NoHighScores highScores_;
+    Device device_{panel_, DeviceEdges{timers_, clock_, coin_, sound_, highScores_}};
 };
 
 int coming(const DeviceState& s)
