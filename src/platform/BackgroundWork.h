@@ -51,8 +51,7 @@ public:
     }
 
     // Waits for the work and gives its result; the handle is empty afterwards.
-    Result take()
-        requires(!std::is_void_v<Result>)
+    Result take() requires(!std::is_void_v<Result>)
     {
         Result result = running_->takeResult();
         running_.reset();
@@ -82,9 +81,6 @@ auto startInBackground(Work&& work)
 }
 
 // How many pieces of work the shared pool runs at once (at least one).
-inline int backgroundThreadCount()
-{
-    return QThreadPool::globalInstance()->maxThreadCount();
-}
+inline int backgroundThreadCount() { return QThreadPool::globalInstance()->maxThreadCount(); }
 
 } // namespace quibbler

@@ -219,9 +219,8 @@ std::vector<PictureLoad> loadPictures(const std::vector<PictureFile>& files)
     // every kFilesPerHelper files, up to kMostThreads threads in all, this one included.
     constexpr std::size_t kMostThreads = 4;
     constexpr std::size_t kFilesPerHelper = 16;
-    const std::size_t helperCount =
-        std::min({files.size() / kFilesPerHelper, kMostThreads - 1,
-                  static_cast<std::size_t>(std::max(1, backgroundThreadCount())) - 1});
+    const std::size_t helperCount = std::min({files.size() / kFilesPerHelper, kMostThreads - 1,
+                                              static_cast<std::size_t>(std::max(1, backgroundThreadCount())) - 1});
     std::vector<BackgroundWork<void>> helpers;
     helpers.reserve(helperCount);
     for (std::size_t t = 0; t < helperCount; ++t)
