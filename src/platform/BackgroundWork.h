@@ -15,7 +15,7 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <optional>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -25,15 +25,14 @@ template <typename Result>
 class BackgroundWork {
 public:
     BackgroundWork() = default;  // no work: waiting returns at once
-    explicit BackgroundWork(QFuture<Result> running) : running_(std::move(running)) {}
-    // A QFuture is a shared handle: copied here, so the one left behind is simply empty.
-    BackgroundWork(BackgroundWork&& other) noexcept : running_(other.running_) { other.running_.reset(); }
+    explicit BackgroundWork(QFuture<Result> running) : running_(std::make_unique<QFuture<Result>>(std::move(running)))
+    {}
+    BackgroundWork(BackgroundWork&& other) noexcept = default;
     BackgroundWork& operator=(BackgroundWork&& other) noexcept
     {
         if (this != &other) {
             finish();
-            running_ = other.running_;
-            other.running_.reset();
+            running_ = std::move(other.running_);
         }
         return *this;
     }
@@ -41,7 +40,7 @@ public:
     BackgroundWork& operator=(const BackgroundWork&) = delete;
     ~BackgroundWork() { finish(); }
 
-    bool hasWork() const { return running_.has_value(); }
+    bool hasWork() const { return running_ != nullptr; }
 
     // Waits for the work; an exception it ended with comes out here.
     void wait()
@@ -69,7 +68,7 @@ private:
         running_.reset();
     }
 
-    std::optional<QFuture<Result>> running_;
+    std::unique_ptr<QFuture<Result>> running_;
 };
 
 // Starts the work (a function object taking nothing) on the shared pool.
