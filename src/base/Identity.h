@@ -10,10 +10,11 @@ inline const QString kTitle = QStringLiteral("Quibbler (Orvane, Brisko) Simulato
 inline const QString kVersion = QStringLiteral("Version 5.00 * Final *");
 inline const QString kReleaseLine = QStringLiteral("released by the Quibbler Simulator project, December 2026");
 
+// The website as shown; its address and the donation page's follow from it.
 inline const QString kWebsiteText = QStringLiteral("www.example.org/sim/");
-inline const QString kWebsiteUrl = QStringLiteral("http://www.example.org/sim/");
+inline const QString kWebsiteUrl = QStringLiteral("http://") + kWebsiteText;
+inline const QString kDonationUrl = kWebsiteUrl + QStringLiteral("tipjar/");
 inline const QString kEmail = QStringLiteral("quibbler@example.org");
-inline const QString kDonationUrl = QStringLiteral("http://www.example.org/sim/tipjar/");
 
 // The about window's five lines about its makers.
 inline const QString kMakerName = QStringLiteral("Quibbler Simulator project");

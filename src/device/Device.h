@@ -79,6 +79,8 @@ private:
     void onTick(TimerId id);
     void gameDown(bool& latch, Id pressed, int readyMode);
     void gameUp(bool& latch, Id pressed, int readyMode);
+    void startFace(Id indicator);
+    void startClockFace(Id indicator);
     void enterReadyFace();
     void enterPlay();
     void clearField();

@@ -34,6 +34,22 @@ void Device::Gam_Stop_All_Timers()
         disable(static_cast<TimerId>(i));
 }
 
+// A face other than the all-segments test begins with every timer stopped and every
+// segment off but the one naming the face.
+void Device::startFace(Id indicator)
+{
+    Gam_Stop_All_Timers();
+    lcd_.Vid_Show_All(false);
+    lcd_.show(indicator, true);
+}
+
+// The four clock faces also show the colon between hours and minutes.
+void Device::startClockFace(Id indicator)
+{
+    startFace(indicator);
+    lcd_.show(Id::im_panel_time_colon, true);
+}
+
 void Device::Gam_Set_Mode()
 {
     switch (s_.DeviceMode) {
@@ -42,10 +58,7 @@ void Device::Gam_Set_Mode()
         arm(TimerId::Startup, 30000);
         break;
     case mode::kTime:
-        Gam_Stop_All_Timers();
-        lcd_.Vid_Show_All(false);
-        lcd_.show(Id::im_panel_time_1, true);
-        lcd_.show(Id::im_panel_time_colon, true);
+        startClockFace(Id::im_panel_time_1);
         arm(TimerId::Clock, 1);
         break;
     case mode::kSecondTime:  // the time face and its timer carry on
@@ -53,25 +66,16 @@ void Device::Gam_Set_Mode()
         lcd_.show(Id::im_panel_time_2, true);
         break;
     case mode::kAlarm:  // always 12:00 AM
-        Gam_Stop_All_Timers();
-        lcd_.Vid_Show_All(false);
-        lcd_.show(Id::im_panel_alarm, true);
+        startClockFace(Id::im_panel_alarm);
         lcd_.show(Id::im_panel_time_am, true);
-        lcd_.show(Id::im_panel_time_colon, true);
         lcd_.Vid_Show_Panel_Score(1200, true);
         break;
     case mode::kDate:
-        Gam_Stop_All_Timers();
-        lcd_.Vid_Show_All(false);
-        lcd_.show(Id::im_panel_date, true);
-        lcd_.show(Id::im_panel_time_colon, true);
+        startClockFace(Id::im_panel_date);
         arm(TimerId::Date, 1);
         break;
     case mode::kChronograph:  // a still 00:00 and a small 0
-        Gam_Stop_All_Timers();
-        lcd_.Vid_Show_All(false);
-        lcd_.show(Id::im_panel_chrono, true);
-        lcd_.show(Id::im_panel_time_colon, true);
+        startClockFace(Id::im_panel_chrono);
         for (int cell = 1; cell <= 4; ++cell)
             lcd_.showGlyph(cell, 0);
         lcd_.showGlyph(5, 10 + 0);
@@ -92,9 +96,7 @@ void Device::Gam_Set_Mode()
 void Device::enterReadyFace()
 {
     const bool gameA = s_.DeviceMode == mode::kReadyA;
-    Gam_Stop_All_Timers();
-    lcd_.Vid_Show_All(false);
-    lcd_.show(gameA ? Id::im_panel_game_a : Id::im_panel_game_b, true);
+    startFace(gameA ? Id::im_panel_game_a : Id::im_panel_game_b);
     lcd_.Vid_Show_Panel_Score(gameA ? s_.HiScoreA : s_.HiScoreB, true);
     s_.GameSound = true;
     lcd_.show(Id::im_panel_sound, true);

@@ -6,12 +6,12 @@
 
 namespace quibbler {
 
-std::jthread startFontConfiguration()
+BackgroundWork<void> startFontConfiguration()
 {
 #if defined(QUIBBLER_HAVE_FONTCONFIG)
     // Made the current configuration once; a second start of it, should Qt's thread
     // get there first, is given up by fontconfig itself.
-    return std::jthread([] { FcInit(); });
+    return startInBackground([] { FcInit(); });
 #else
     return {};
 #endif

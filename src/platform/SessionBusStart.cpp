@@ -7,13 +7,13 @@
 
 namespace quibbler {
 
-std::jthread startSessionBus()
+BackgroundWork<void> startSessionBus()
 {
 #if defined(QUIBBLER_HAVE_DBUS)
     // The two platforms whose accessibility bridge speaks over the session bus.
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland")))
-        return std::jthread([] { QDBusConnection::sessionBus(); });
+        return startInBackground([] { QDBusConnection::sessionBus(); });
 #endif
     return {};
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The desktop's session bus, connected ahead on a thread of its own.
+// The desktop's session bus, connected ahead on a thread of the shared pool.
 //
 // On Linux desktops Qt's accessibility bridge connects to the session bus the first
 // time a window asks whether a screen reader listens, which the first window shown
@@ -8,13 +8,12 @@
 // windows are created, the connection is open by the time the bridge asks for it,
 // and the bridge uses that very connection, so nothing is made twice.
 
-#include <thread>
+#include "platform/BackgroundWork.h"
 
 namespace quibbler {
 
-// The thread connecting to the session bus, once the application object exists; an
-// empty one where Qt's platform does not talk to one. Join it before the
-// application object goes.
-std::jthread startSessionBus();
+// Connects to the session bus, once the application object exists; no work where Qt's
+// platform does not talk to one. Wait for it before the application object goes.
+BackgroundWork<void> startSessionBus();
 
 } // namespace quibbler

@@ -144,9 +144,9 @@ int main(int argc, char* argv[])
     // The start dialog draws the program's first text, and a start without it draws
     // none: the fonts are read ahead while the application object is made (once a display
     // is known to open, so that a start that ends above reads none).
-    std::jthread fontsAhead = StartDialog::showsAtStart(stored) ? startFontConfiguration() : std::jthread();
+    auto fontsAhead = StartDialog::showsAtStart(stored) ? startFontConfiguration() : BackgroundWork<void>();
     QApplication app(argc, argv);
-    const std::jthread fonts(std::move(fontsAhead));  // joined before the application object goes
+    const BackgroundWork<void> fonts(std::move(fontsAhead));  // waited for before the application object goes
     QApplication::setQuitOnLastWindowClosed(false);  // the main window's close ends the program
     QGuiApplication::setDesktopFileName(QStringLiteral("quibbler-sim"));
     EndSignals endSignals;
@@ -159,7 +159,7 @@ int main(int argc, char* argv[])
         std::fputs(handedOverNote(request).toLocal8Bit().constData(), stderr);
         return 0;
     }
-    const std::jthread bus = startSessionBus();  // also joined before the application object goes
+    const BackgroundWork<void> bus = startSessionBus();  // also waited for before the application object goes
 
     // The skin and everything it names, the sounds and the documents are found in
     // the folder in use, which becomes the working directory.

@@ -1,18 +1,10 @@
 #include "skin/LatePictures.h"
 
-#include <system_error>
-
 namespace quibbler {
 
 void LatePictures::add(std::vector<Id> ids, std::function<std::vector<PictureLoad>()> make)
 {
-    std::future<std::vector<PictureLoad>> pictures;
-    try {
-        pictures = std::async(std::launch::async, make);
-    } catch (const std::system_error&) {
-        pictures = std::async(std::launch::deferred, std::move(make));
-    }
-    jobs_.push_back({std::move(ids), std::move(pictures)});
+    jobs_.push_back({std::move(ids), startInBackground(std::move(make))});
 }
 
 QStringList LatePictures::takeInto(Panel& panel)
@@ -21,7 +13,7 @@ QStringList LatePictures::takeInto(Panel& panel)
     std::vector<Job> jobs = std::move(jobs_);
     jobs_.clear();
     for (Job& job : jobs) {
-        const std::vector<PictureLoad> loaded = job.pictures.get();
+        const std::vector<PictureLoad> loaded = job.pictures.take();
         for (std::size_t i = 0; i < job.ids.size() && i < loaded.size(); ++i) {
             panel.setPicture(job.ids[i], loaded[i].picture);
             if (!loaded[i].problem.isEmpty())

@@ -1,17 +1,17 @@
 #pragma once
-// Pictures still being decoded, on threads of their own, when the load that named
+// Pictures still being decoded, on the shared thread pool, when the load that named
 // them returns: the main window is not on the screen before Play, and on a first
 // run the start dialog is made and shown meanwhile. The window takes them before it
 // is first shown.
 
 #include "panel/Components.h"
 #include "panel/Panel.h"
+#include "platform/BackgroundWork.h"
 #include "skin/Pictures.h"
 
 #include <QStringList>
 
 #include <functional>
-#include <future>
 #include <vector>
 
 namespace quibbler {
@@ -24,8 +24,8 @@ public:
     // Leaving waits for whatever is still decoding.
     ~LatePictures() = default;
 
-    // Starts making the components' pictures, one for each id in order (where no
-    // thread can be had, they are made when taken).
+    // Starts making the components' pictures, one for each id in order (while the
+    // pool's threads are all busy, they are made when taken).
     void add(std::vector<Id> ids, std::function<std::vector<PictureLoad>()> make);
     bool pending() const { return !jobs_.empty(); }
 
@@ -36,7 +36,7 @@ public:
 private:
     struct Job {
         std::vector<Id> ids;
-        std::future<std::vector<PictureLoad>> pictures;
+        BackgroundWork<std::vector<PictureLoad>> pictures;
     };
     std::vector<Job> jobs_;
 };

@@ -1,5 +1,6 @@
 #include "skin/SkinLoader.h"
 
+#include "platform/BackgroundWork.h"
 #include "skin/IniFile.h"
 #include "skin/LatePictures.h"
 #include "skin/PictureCache.h"
@@ -12,8 +13,6 @@
 #include <algorithm>
 #include <atomic>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -216,21 +215,19 @@ std::vector<PictureLoad> loadPictures(const std::vector<PictureFile>& files)
             pictures[i] = f.checkOnly ? checkPicture(f.path, f.transparent) : loadPicture(f.path, f.transparent);
         }
     };
-    // A helper thread costs more to start than a few small files take to read: one
-    // helper for every kFilesPerHelper files, up to kMostThreads threads in all.
-    constexpr unsigned kMostThreads = 4;
+    // A helper costs more to start than a few small files take to read: one helper for
+    // every kFilesPerHelper files, up to kMostThreads threads in all, this one included.
+    constexpr std::size_t kMostThreads = 4;
     constexpr std::size_t kFilesPerHelper = 16;
-    const auto wanted = static_cast<unsigned>(std::min<std::size_t>(files.size() / kFilesPerHelper, kMostThreads - 1));
-    const unsigned helpers = std::min(wanted, std::max(1U, std::thread::hardware_concurrency()) - 1);
-    std::vector<std::jthread> threads;
-    for (unsigned t = 0; t < helpers; ++t) {
-        try {
-            threads.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;  // fewer threads: the rest is decoded here
-        }
-    }
+    const std::size_t helperCount = std::min({files.size() / kFilesPerHelper, kMostThreads - 1,
+                                              static_cast<std::size_t>(std::max(1, backgroundThreadCount())) - 1});
+    std::vector<BackgroundWork<void>> helpers;
+    helpers.reserve(helperCount);
+    for (std::size_t t = 0; t < helperCount; ++t)
+        helpers.push_back(startInBackground(work));
     work();
+    for (BackgroundWork<void>& helper : helpers)
+        helper.wait();  // the last files the helpers took
     return pictures;
 }
 

@@ -27,12 +27,23 @@ constexpr QSize kClientSize(397, 176);
 
 enum class LabelStyle { Caption, Value, ValueItalic, Link };
 
-struct AboutLabel {
+// One line of the window's text: a caption in the left column and its value in the
+// right one, each line kLineStep pixels below the last. Its labels are named
+// "la_<name>_1" (the caption) and "la_<name>_2" (the value).
+struct AboutLine {
     const char* name;
-    QString text;
-    QRect box;  // an empty size: sized to its text
-    LabelStyle style;
+    QString caption;
+    int captionWidth;  // 0: the caption is sized to its text
+    QString value;
+    QSize valueSize;
+    LabelStyle valueStyle;
 };
+
+constexpr int kCaptionLeft = 132;
+constexpr int kValueLeft = 212;
+constexpr int kFirstLineTop = 8;
+constexpr int kLineStep = 24;
+constexpr int kCaptionHeight = 14;
 
 QFont labelFont(LabelStyle style)
 {
@@ -84,40 +95,44 @@ void AboutWindow::buildContents()
 
     using namespace identity;
     using enum LabelStyle;
-    const AboutLabel labels[] = {
-        {"la_name_1", QStringLiteral("Name:"), {132, 8, 72, 14}, Caption},
-        {"la_name_2", kMakerName, {212, 8, 147, 14}, Value},
-        {"la_birthplace_1", QStringLiteral("Birthplace:"), {132, 32, 72, 14}, Caption},
-        {"la_birthplace_2", kMakerBirthplace, {212, 32, 101, 14}, Value},
-        {"la_birthdate_1", QStringLiteral("Birth date:"), {132, 56, 72, 14}, Caption},
-        {"la_birthdate_2", kMakerBirthdate, {212, 56, 101, 14}, Value},
-        {"la_job_1", QStringLiteral("Occupation:"), {132, 80, 72, 14}, Caption},
-        {"la_job_2", kMakerOccupation, {212, 80, 133, 14}, Value},
-        {"la_hobby_1", QStringLiteral("Hobby:"), {132, 104, 0, 0}, Caption},
-        {"la_hobby_2", kMakerHobby, {212, 104, 93, 14}, ValueItalic},
-        {"la_website_1", QStringLiteral("Website:"), {132, 128, 0, 0}, Caption},
-        {"la_website_2", kWebsiteText, {212, 128, 168, 15}, Link},
-        {"la_email_1", QStringLiteral("Email:"), {132, 152, 0, 0}, Caption},
-        {"la_email_2", kEmail, {212, 152, 168, 15}, Link},
+    const AboutLine lines[] = {
+        {"name", QStringLiteral("Name:"), 72, kMakerName, {147, 14}, Value},
+        {"birthplace", QStringLiteral("Birthplace:"), 72, kMakerBirthplace, {101, 14}, Value},
+        {"birthdate", QStringLiteral("Birth date:"), 72, kMakerBirthdate, {101, 14}, Value},
+        {"job", QStringLiteral("Occupation:"), 72, kMakerOccupation, {133, 14}, Value},
+        {"hobby", QStringLiteral("Hobby:"), 0, kMakerHobby, {93, 14}, ValueItalic},
+        {"website", QStringLiteral("Website:"), 0, kWebsiteText, {168, 15}, Link},
+        {"email", QStringLiteral("Email:"), 0, kEmail, {168, 15}, Link},
     };
-    for (const AboutLabel& row : labels) {
+    // A box with an empty size: the label is sized to its text.
+    const auto addLabel = [this](const QString& name, const QString& text, const QRect& box, LabelStyle style) {
         // No background of their own: the window's blue shows through.
-        QLabel* label = row.style == Link ? new ClickableLabel(row.text, this) : new QLabel(row.text, this);
-        label->setObjectName(QLatin1String(row.name));
+        QLabel* label = style == Link ? new ClickableLabel(text, this) : new QLabel(text, this);
+        label->setObjectName(name);
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setFont(labelFont(row.style));
-        QPalette text = label->palette();
-        text.setColor(QPalette::WindowText, labelColour(row.style));
-        label->setPalette(text);
-        if (row.box.isEmpty()) {
-            label->move(row.box.topLeft());
+        label->setFont(labelFont(style));
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, labelColour(style));
+        label->setPalette(palette);
+        if (box.isEmpty()) {
+            label->move(box.topLeft());
             label->adjustSize();
         } else {
-            label->setGeometry(row.box);
+            label->setGeometry(box);
         }
-        if (row.style == Link)
+        if (style == Link)
             label->setCursor(Qt::PointingHandCursor);
+    };
+    int top = kFirstLineTop;
+    for (const AboutLine& line : lines) {
+        const QLatin1String name(line.name);
+        const int captionHeight = line.captionWidth > 0 ? kCaptionHeight : 0;
+        addLabel(QStringLiteral("la_%1_1").arg(name), line.caption,
+                 QRect(kCaptionLeft, top, line.captionWidth, captionHeight), Caption);
+        addLabel(QStringLiteral("la_%1_2").arg(name), line.value, QRect(QPoint(kValueLeft, top), line.valueSize),
+                 line.valueStyle);
+        top += kLineStep;
     }
     la_website_2 = findChild<ClickableLabel*>(QStringLiteral("la_website_2"));
     la_email_2 = findChild<ClickableLabel*>(QStringLiteral("la_email_2"));

@@ -1,6 +1,6 @@
 // The windows' built-in pictures: the pixels that other code and the user rely on.
 
-#include "artgen/BuiltInArt.h"
+#include "artgen/WindowArtPainters.h"
 
 #include <QGuiApplication>
 #include <QPoint>

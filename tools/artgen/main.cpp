@@ -1,7 +1,7 @@
 // quibbler_artgen <folder>: paints the windows' built-in pictures into PNG files
 // in <folder>, under the names the program's resources give them.
 
-#include "artgen/BuiltInArt.h"
+#include "artgen/WindowArtPainters.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "artgen/BuiltInArt.h"
+#include "artgen/WindowArtPainters.h"
 
 #include "base/Look.h"
 
