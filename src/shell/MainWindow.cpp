@@ -563,7 +563,7 @@ void MainWindow::paintEvent(QPaintEvent* event)
 
 void MainWindow::PlaceMainWindow()
 {
-    move(quibbler::PlaceMainWindow(state().IsFullscreen, screenSize(), size()));
+    move(mainWindowPosition(state().IsFullscreen, screenSize(), size()));
     // Controllers count from the moment the device is on; SDL's few milliseconds of
     // starting come after the window is on the screen.
     QTimer::singleShot(kGamepadStartMs, this, [this] { gamepad_.start(); });
