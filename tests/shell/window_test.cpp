@@ -37,11 +37,11 @@ void click(QWidget& w, QPoint at, Qt::MouseButton button = Qt::LeftButton)
 }
 
 // Runs the event loop, which waits for events (unlike QTest::qWaitFor), until the
-// predicate holds or five seconds have passed.
+// predicate holds or the deadline (five seconds unless told) has passed.
 template <typename Predicate>
-bool waitInEventLoop(Predicate holds)
+bool waitInEventLoop(Predicate holds, int deadlineMs = 5000)
 {
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(deadlineMs);
     while (!holds() && !deadline.hasExpired()) {
         QEventLoop loop;
         QTimer::singleShot(10, &loop, &QEventLoop::quit);
@@ -49,6 +49,17 @@ bool waitInEventLoop(Predicate holds)
     }
     return holds();
 }
+
+// Counts the activations a window is sent.
+struct ActivationCount : QObject {
+    explicit ActivationCount(QWidget& w) { w.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::WindowActivate;
+        return false;
+    }
+    int count = 0;
+};
 
 void key(QWidget& w, QEvent::Type type, int qtKey, const QString& text, bool autoRepeat = false)
 {
@@ -476,9 +487,13 @@ TEST(MainWindow, ActivatedWhileTheKeyDialogIsOpenItHandsTheKeyboardBack)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     w.runCommand(MenuItem::pm_7_keys);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&keys));
+    // The hand-back follows the main window's activation by a turn of the event loop
+    // or two; on a busy machine those come late, so the test waits for the activation
+    // to have been delivered and then for the keyboard to be back with the dialog.
+    ActivationCount activations(w);
     w.activateWindow();
-    QTest::qWait(50);
-    EXPECT_EQ(QApplication::activeWindow(), &keys);
+    ASSERT_TRUE(waitInEventLoop([&] { return activations.count > 0; }, 30000)) << "the main window was activated";
+    EXPECT_TRUE(waitInEventLoop([&] { return QApplication::activeWindow() == &keys; }, 30000));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(keys.isVisible()) << "Escape reaches the dialog";
     EXPECT_TRUE(w.isEnabled());
