@@ -99,10 +99,8 @@ void FaceView::renderWholeFrame()
 {
     // Windowed, the frame is the whole face in its own coordinates (zoomed, it is
     // shown zoomed); in fullscreen it is the device only, where the zoom puts it.
-    const QSize face =
-        zoomsWindow() ? clientPixels(QSize(look_.clientWidth, look_.clientHeight)) : window_.size();
-    frameArea_ =
-        fullscreen_ ? zoom_.layout.skin.toWindow(deviceArea()) & window_.rect() : QRect(QPoint(0, 0), face);
+    const QSize face = zoomsWindow() ? clientPixels(QSize(look_.clientWidth, look_.clientHeight)) : window_.size();
+    frameArea_ = fullscreen_ ? zoom_.layout.skin.toWindow(deviceArea()) & window_.rect() : QRect(QPoint(0, 0), face);
     frame_ = QImage(frameArea_.size(), QImage::Format_ARGB32_Premultiplied);
     if (!frame_.isNull()) {
         QPainter painter(&frame_);

@@ -57,8 +57,7 @@ InputRouter::InputRouter(QWidget& window, Simulator& simulator, const FaceView& 
     : window_(window), sim_(simulator), face_(face), requests_(std::move(requests)),
       boundKeys_(window, [this](std::uint16_t key, bool down) { boundKey(key, down); }),
       gamepad_([this](DeviceButton button, bool down) { gamepadButton(button, down); })
-{
-}
+{}
 
 void InputRouter::applyButtonHints(const ButtonHints& hints)
 {

@@ -38,7 +38,10 @@ public:
     // The windows the commands open, created after this one.
     void attachWindows(AboutWindow* about, KeySettingsDialog* keys, ManualWindow* manual);
     // The start dialog's check box: the default for the start-dialog tick.
-    void setStartDialogTickSource(std::function<bool()> source) { commands_.setStartDialogTickSource(std::move(source)); }
+    void setStartDialogTickSource(std::function<bool()> source)
+    {
+        commands_.setStartDialogTickSource(std::move(source));
+    }
     // Brings the start dialog to the front at the main window's first activation.
     void setStartDialogShower(std::function<void()> show) { showStartDialog_ = std::move(show); }
     // Whether the first activation, which may bring the start dialog back, is still to come.
