@@ -25,8 +25,9 @@
 namespace quibbler {
 
 MainWindow::MainWindow(Simulator& simulator, QString configPath)
-    : sim_(simulator), panel_(simulator.panel()), configPath_(std::move(configPath)), gameMenu_(*this, panel_),
-      face_(*this, panel_, gameMenu_), commands_(*this, simulator, configPath_, [this] { SwitchPresentation(); }),
+    : sim_(simulator), panel_(simulator.panel()), configPath_(std::move(configPath)),
+      commands_(*this, simulator, configPath_, [this] { SwitchPresentation(); }), gameMenu_(*this, panel_),
+      face_(*this, panel_, gameMenu_),
       input_(*this, simulator, face_,
              {[this](QPoint globalPos) { openContextMenu(globalPos); }, [this] { gameMenu_.btn_game_menu_topClick(); },
               [this](int percent) { return setZoom(percent); }})

@@ -92,9 +92,9 @@ private:
     Panel& panel_;
     const QString configPath_;
     std::unique_ptr<SettingsNote> note_;  // a window of its own, told by the store
-    FullscreenGameMenu gameMenu_;
-    FaceView face_;
     Commands commands_;
+    FullscreenGameMenu gameMenu_;  // its rows show the commands' actions, so it goes first
+    FaceView face_;
     InputRouter input_;
 
     std::function<void()> showStartDialog_;
