@@ -275,13 +275,13 @@ int main(int argc, char* argv[])
     ManualWindow manual(form1.configPath());
     step("start_manual_ms");
     form1.attachWindows(&about, &keys, &manual);
-    StartDialog splash(simulator, [&form1](bool splashTicked) {
-        form1.setSplashMenuTick(splashTicked);
+    StartDialog startDialog(simulator, [&form1](bool ticked) {
+        form1.setStartDialogMenuTick(ticked);
         form1.showPlaced();
     });
     step("start_splash_ms");
-    form1.setSplashTickSource([&splash] { return splash.splashTicked(); });
-    form1.setSplashShower([&splash] { splash.showAgain(); });
+    form1.setStartDialogTickSource([&startDialog] { return startDialog.splashTicked(); });
+    form1.setStartDialogShower([&startDialog] { startDialog.showAgain(); });
     // The start dialog's Play ends by switching the device on (mode 0, whose
     // all-segments test arms Timer_Startup).
     const double deviceOnMs = millisBetween(entry, Steady::now());

@@ -61,7 +61,7 @@ Setting settingOf(const std::uint8_t* data, std::size_t size)
 void checkPlacement(const Setting& s, QSize window)
 {
     const int clientHeight = window.height();
-    const QPoint place = PlaceMainWindow(s.fullscreen, s.screen, window);
+    const QPoint place = mainWindowPosition(s.fullscreen, s.screen, window);
     if (s.fullscreen) {
         check(place.x() >= 0 && place.y() >= 0, "a fullscreen window above or left of the screen");
         return;

@@ -41,9 +41,6 @@ struct DeviceState {
 
     bool SoundEnabled = false;  // a sound driver was chosen at start
     bool GameSound = false;     // the device's own sound switch
-    bool IsFullscreen = false;
-    bool GameMenuOpen = false;
-    bool SplashPending = true;
 
     // Play field: 0 empty, 1 an item coming down, 2 a returned item (step 6 only).
     std::array<std::array<int, 7>, 4> ItemField{};

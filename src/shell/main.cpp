@@ -184,12 +184,11 @@ int main(int argc, char* argv[])
                                  manual.loadProblems().join(QLatin1Char('\n')));
     form1.attachWindows(&about, &keys, &manual);
     endSignals.setCloser([&form1] { form1.close(); });
-    std::optional<StartDialog> splash;
+    std::optional<StartDialog> startDialog;
     SettingsNote replayNote(&form1);
     if (replay) {
         // No start dialog: the device comes on the screen playing the kept game, with the
         // sound driver chosen last at its own speed, silent when faster or when it fails.
-        simulator.state().SplashPending = false;
         if (request.speed > 1 || !simulator.startSound(StartDialog::storedOutputType(simulator.store())))
             simulator.startSound(0);
         form1.showPlaced();
@@ -198,14 +197,14 @@ int main(int argc, char* argv[])
         simulator.startReplay(*replay, request.speed);
         replayNote.showLasting(QStringLiteral("Replay"), replayNoteText(*replay, request.speed, false));
     } else {
-        splash.emplace(simulator, [&form1](bool splashTicked) {
-            form1.setSplashMenuTick(splashTicked);
+        startDialog.emplace(simulator, [&form1](bool ticked) {
+            form1.setStartDialogMenuTick(ticked);
             form1.showPlaced();
         });
-        form1.setSplashTickSource([&splash] { return splash->splashTicked(); });
-        form1.setSplashShower([&splash] { splash->showAgain(); });
-        single->setRaiser([&form1, &splash] {
-            SingleInstance::bringToFront(splash->isVisible() ? static_cast<QWidget*>(&*splash) : &form1);
+        form1.setStartDialogTickSource([&startDialog] { return startDialog->splashTicked(); });
+        form1.setStartDialogShower([&startDialog] { startDialog->showAgain(); });
+        single->setRaiser([&form1, &startDialog] {
+            SingleInstance::bringToFront(startDialog->isVisible() ? static_cast<QWidget*>(&*startDialog) : &form1);
         });
     }
 

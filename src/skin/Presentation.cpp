@@ -21,7 +21,7 @@ QPoint centredOnPrimaryScreen(QSize window)
     return area.topLeft() + centredOn(area.size(), window);
 }
 
-QPoint PlaceMainWindow(bool isFullscreen, QSize screen, QSize window)
+QPoint mainWindowPosition(bool isFullscreen, QSize screen, QSize window)
 {
     if (isFullscreen)
         return centredOn(screen, window);

@@ -12,10 +12,10 @@ QPoint centredOn(QSize screen, QSize window);
 // The same on the primary screen, in screen coordinates.
 QPoint centredOnPrimaryScreen(QSize window);
 
-// Fullscreen: centred (never above or left of the screen). Windowed: at the top
+// Where the main window goes. Fullscreen: centred (never above or left of the screen). Windowed: at the top
 // edge, centred horizontally; the left may be negative for a device wider than
 // the screen. Quotients are truncated toward zero.
-QPoint PlaceMainWindow(bool isFullscreen, QSize screen, QSize window);
+QPoint mainWindowPosition(bool isFullscreen, QSize screen, QSize window);
 
 // One pointer move of a windowed drag, with `pointer` in the pressed handle's own
 // coordinates. Sideways the window follows without limit; upward it follows only

@@ -15,7 +15,7 @@ constexpr int kRowHeight = 32;
 constexpr int kRowWidth = 256;
 } // namespace
 
-FullscreenGameMenu::FullscreenGameMenu(QWidget& window, Panel& panel, bool& open) : window_(window), panel_(panel), open_(open) {}
+FullscreenGameMenu::FullscreenGameMenu(QWidget& window, Panel& panel) : window_(window), panel_(panel) {}
 
 FullscreenGameMenu::~FullscreenGameMenu() { removeRows(); }
 

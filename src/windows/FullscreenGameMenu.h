@@ -25,8 +25,8 @@ class GameMenuRow;
 
 class FullscreenGameMenu {
 public:
-    // `open` is the device's GameMenuOpen flag; the panel holds the menu's pictures.
-    FullscreenGameMenu(QWidget& window, Panel& panel, bool& open);
+    // Closed at first; the panel holds the menu's pictures.
+    FullscreenGameMenu(QWidget& window, Panel& panel);
     FullscreenGameMenu(const FullscreenGameMenu&) = delete;
     FullscreenGameMenu& operator=(const FullscreenGameMenu&) = delete;
     ~FullscreenGameMenu();
@@ -37,8 +37,7 @@ public:
     void setZoom(const FaceZoom& zoom) { zoom_ = zoom; }
     const FaceZoom& zoom() const { return zoom_; }
 
-    // Brings the screen in line with GameMenuOpen; callers set the flag first.
-    void Vid_Display_Game_Menu(bool open);
+    bool isOpen() const { return open_; }
     void btn_game_menu_topClick();
     // Closes the panel if it is open (the context menu and the presentation switch do).
     void close();
@@ -52,11 +51,13 @@ public:
     void la_menu_itemMouseUp(GameMenuRow& row, Qt::MouseButton button);
 
 private:
+    // Brings the screen in line with the open state, which is set first.
+    void Vid_Display_Game_Menu(bool open);
     void removeRows();
 
     QWidget& window_;
     Panel& panel_;
-    bool& open_;
+    bool open_ = false;
     GameMenuItemList items_{};
     FaceZoom zoom_;
     std::vector<QPointer<GameMenuRow>> rows_;

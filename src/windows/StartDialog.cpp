@@ -83,7 +83,6 @@ StartDialog::StartDialog(Simulator& simulator, ShowDevice showDevice)
     storedTick_ = stored.ticked;
     if (!stored.showsDialog()) {
         move(-width(), -height());
-        sim_.state().SplashPending = false;
         Play();
         return;
     }

@@ -87,7 +87,7 @@ void ShellFixture::create()
 StartDialog::ShowDevice ShellFixture::showDevice()
 {
     return [this](bool splashTicked) {
-        window_->setSplashMenuTick(splashTicked);
+        window_->setStartDialogMenuTick(splashTicked);
         window_->showPlaced();
     };
 }

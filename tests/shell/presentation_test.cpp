@@ -9,7 +9,7 @@
 namespace quibbler {
 namespace {
 
-TEST(PlaceMainWindow, WindowedAtTheTopCentredFullscreenCentredNeverNegative)
+TEST(MainWindowPosition, WindowedAtTheTopCentredFullscreenCentredNeverNegative)
 {
     const struct {
         bool fullscreen;
@@ -25,7 +25,7 @@ TEST(PlaceMainWindow, WindowedAtTheTopCentredFullscreenCentredNeverNegative)
         {true, {1024, 768}, {800, 600}, {112, 84}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PlaceMainWindow(c.fullscreen, c.screen, c.window), c.expected)
+        EXPECT_EQ(mainWindowPosition(c.fullscreen, c.screen, c.window), c.expected)
             << c.fullscreen << " " << c.window.width();
 }
 

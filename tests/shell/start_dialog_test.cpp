@@ -97,7 +97,12 @@ TEST(StartDialog, StoredChoicesSelectAndMayConfirmItUnseen)
         else
             EXPECT_EQ(driverList(splash).currentIndex(), c.selected) << c.settings;
         EXPECT_EQ(splash.isVisible(), !c.confirmed) << c.settings;
-        EXPECT_EQ(f.state().SplashPending, !c.confirmed) << c.settings;
+        // The main window's first activation brings back only a dialog that showed.
+        f.window().setStartDialogShower([&splash] { splash.showAgain(); });
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&f.window(), &activate);
+        EXPECT_FALSE(f.window().startDialogPending()) << c.settings;
+        EXPECT_EQ(splash.isVisible(), !c.confirmed) << c.settings;
         EXPECT_EQ(f.simulator().panel().visible(Id::im_panel_bell), c.confirmed) << c.settings;
         EXPECT_EQ(splash.playEnabled(), c.selected >= 0) << c.settings;
     }

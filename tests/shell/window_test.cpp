@@ -37,11 +37,11 @@ void click(QWidget& w, QPoint at, Qt::MouseButton button = Qt::LeftButton)
 }
 
 // Runs the event loop, which waits for events (unlike QTest::qWaitFor), until the
-// predicate holds or five seconds have passed.
+// predicate holds or the deadline (five seconds unless told) has passed.
 template <typename Predicate>
-bool waitInEventLoop(Predicate holds)
+bool waitInEventLoop(Predicate holds, int deadlineMs = 5000)
 {
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(deadlineMs);
     while (!holds() && !deadline.hasExpired()) {
         QEventLoop loop;
         QTimer::singleShot(10, &loop, &QEventLoop::quit);
@@ -49,6 +49,17 @@ bool waitInEventLoop(Predicate holds)
     }
     return holds();
 }
+
+// Counts the activations a window is sent.
+struct ActivationCount : QObject {
+    explicit ActivationCount(QWidget& w) { w.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::WindowActivate;
+        return false;
+    }
+    int count = 0;
+};
 
 void key(QWidget& w, QEvent::Type type, int qtKey, const QString& text, bool autoRepeat = false)
 {
@@ -60,14 +71,14 @@ TEST(MainWindow, StartsDarkWithTheStoredPresentationAndWritesTheKeyChoices)
 {
     ShellFixture f;
     f.create();
-    EXPECT_TRUE(f.state().IsFullscreen) << "fullscreen is the default";
+    EXPECT_TRUE(f.window().isFullscreen()) << "fullscreen is the default";
     EXPECT_TRUE(f.window().menuAction(MenuItem::pm_10_fullscreen)->isChecked());
     EXPECT_EQ(f.window().size(), QGuiApplication::primaryScreen()->geometry().size());
     EXPECT_LT(f.window().pos().y(), 0) << "off the screen until Play";
     for (int n = 14; n <= 104; ++n)
         EXPECT_FALSE(f.shown(idAt(n - 1))) << info(idAt(n - 1)).name;
     EXPECT_TRUE(f.shown(Id::btn_game_menu_top));
-    EXPECT_FALSE(f.state().GameMenuOpen);
+    EXPECT_FALSE(f.window().gameMenu().isOpen());
     const char* keys[] = {"Key1", "Key2", "Key3", "Key4", "Key5"};
     const char* values[] = {"2", "3", "4", "39", "40"};
     for (int i = 0; i < 5; ++i)
@@ -98,7 +109,7 @@ TEST(MainWindow, HandEditedValuesReadIntoTheirRange)
         f.create();
         EXPECT_EQ(f.state().HiScoreA, c.hiScoreA) << c.stored;
         EXPECT_EQ(f.state().HiScoreB, c.hiScoreB) << c.stored;
-        EXPECT_EQ(f.state().IsFullscreen, c.fullscreen) << c.stored;
+        EXPECT_EQ(f.window().isFullscreen(), c.fullscreen) << c.stored;
     }
 }
 
@@ -130,7 +141,7 @@ TEST(MainWindow, StoredWindowedPresentationTakesTheSkinsSizeAndKeyColour)
 {
     ShellFixture f("[General]\nFullscreenMode=0\nHiScore1=120\nHiScore2=oops\n");
     f.create();
-    EXPECT_FALSE(f.state().IsFullscreen);
+    EXPECT_FALSE(f.window().isFullscreen());
     EXPECT_EQ(f.window().size(), QSize(100, 200));
     EXPECT_FALSE(f.shown(Id::btn_game_menu_top));
     EXPECT_EQ(f.state().HiScoreA, 120);
@@ -309,13 +320,13 @@ TEST(MainWindow, CommandsChangeTheStore)
     EXPECT_EQ(f.stored("HiScore2"), QLatin1String("0"));
 
     QAction* splash = f.window().menuAction(MenuItem::pm_11_splashscreen);
-    f.window().setSplashMenuTick(true);
+    f.window().setStartDialogMenuTick(true);
     splash->trigger();
     EXPECT_FALSE(splash->isChecked());
     EXPECT_EQ(f.stored("SplashScreen"), QLatin1String("0"));
 
     f.window().menuAction(MenuItem::pm_10_fullscreen)->trigger();
-    EXPECT_FALSE(f.state().IsFullscreen);
+    EXPECT_FALSE(f.window().isFullscreen());
     EXPECT_EQ(f.stored("FullscreenMode"), QLatin1String("0"));
     EXPECT_EQ(f.window().size(), QSize(100, 200));
     EXPECT_FALSE(f.shown(Id::btn_game_menu_top));
@@ -375,7 +386,7 @@ TEST(FullscreenGameMenu, FollowsItsStateTable)
             QApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-        EXPECT_EQ(f.state().GameMenuOpen, c.open) << c.what;
+        EXPECT_EQ(f.window().gameMenu().isOpen(), c.open) << c.what;
         EXPECT_EQ(w.gameMenu().rowsExist(), c.open) << c.what;
         EXPECT_EQ(w.findChildren<QLabel*>().size(), c.open ? 13 : 0) << c.what;
         const Box background = f.box(Id::btn_game_menu_background);
@@ -390,7 +401,7 @@ TEST(FullscreenGameMenu, RowsMirrorTheItemsAtEachOpening)
     ShellFixture f;
     f.create();
     MainWindow& w = f.window();
-    w.setSplashMenuTick(true);
+    w.setStartDialogMenuTick(true);
     click(w, {18, 16});
     const auto rows = w.gameMenu().rows();
     ASSERT_EQ(rows.size(), 13U);
@@ -425,11 +436,11 @@ TEST(FullscreenGameMenu, ARightClickAnywhereOnThePanelOpensTheContextMenuAndClos
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         click(w, {18, 16});
-        ASSERT_TRUE(f.state().GameMenuOpen);
+        ASSERT_TRUE(f.window().gameMenu().isOpen());
         QTest::mouseClick(w.windowHandle(), Qt::RightButton, {}, c.at);
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_FALSE(f.state().GameMenuOpen) << c.what;
+        EXPECT_FALSE(f.window().gameMenu().isOpen()) << c.what;
         EXPECT_TRUE(w.findChildren<QLabel*>().isEmpty()) << c.what;
         bool menuShown = false;
         for (QWidget* popup : QApplication::topLevelWidgets())
@@ -476,9 +487,13 @@ TEST(MainWindow, ActivatedWhileTheKeyDialogIsOpenItHandsTheKeyboardBack)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     w.runCommand(MenuItem::pm_7_keys);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&keys));
+    // The hand-back follows the main window's activation by a turn of the event loop
+    // or two; on a busy machine those come late, so the test waits for the activation
+    // to have been delivered and then for the keyboard to be back with the dialog.
+    ActivationCount activations(w);
     w.activateWindow();
-    QTest::qWait(50);
-    EXPECT_EQ(QApplication::activeWindow(), &keys);
+    ASSERT_TRUE(waitInEventLoop([&] { return activations.count > 0; }, 30000)) << "the main window was activated";
+    EXPECT_TRUE(waitInEventLoop([&] { return QApplication::activeWindow() == &keys; }, 30000));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(keys.isVisible()) << "Escape reaches the dialog";
     EXPECT_TRUE(w.isEnabled());

@@ -352,17 +352,17 @@ TEST(Zoom, FullscreenZoomsTheDeviceAndTheGameMenuInsideTheScreen)
 
     // The menu button and the rows grow from the top-left corner.
     pressAndRelease(w, {50, 44});
-    ASSERT_TRUE(f.state().GameMenuOpen) << "the zoomed menu button";
+    ASSERT_TRUE(f.window().gameMenu().isOpen()) << "the zoomed menu button";
     const auto rows = w.gameMenu().rows();
     ASSERT_EQ(rows.size(), 13U);
     EXPECT_EQ(rows[12]->geometry(), QRect(0, 624, 384, 48));
     EXPECT_EQ(rows[12]->font().pixelSize(), 21);
     pressAndRelease(w, {50, 44});
-    EXPECT_FALSE(f.state().GameMenuOpen);
+    EXPECT_FALSE(f.window().gameMenu().isOpen());
 
     ASSERT_TRUE(w.setZoom(100));
     pressAndRelease(w, {50, 44});
-    EXPECT_FALSE(f.state().GameMenuOpen) << "at 100 % the button is 36 x 32 again";
+    EXPECT_FALSE(f.window().gameMenu().isOpen()) << "at 100 % the button is 36 x 32 again";
 }
 
 } // namespace
