@@ -64,7 +64,7 @@ def watch(pids, seconds, cpu_seconds):
 class SoundServer:
     """One server as the user, in a runtime folder of its own, playing to a null sink."""
 
-    def __init__(self, kind):
+    def __init__(self, kind, sink_format=""):
         self.kind = kind
         self.runtime = tempfile.mkdtemp(prefix=f"quibbler-{kind}-")
         os.chmod(self.runtime, 0o700)
@@ -81,7 +81,7 @@ class SoundServer:
                 self._start(["pipewire"], lambda: os.path.exists(os.path.join(self.runtime, "pipewire-0")))
                 self._start(["wireplumber"], None)
                 self._start(["pipewire-pulse"], self._answers)
-                self.pactl("load-module", "module-null-sink", f"sink_name={SINK}")
+                self.pactl("load-module", "module-null-sink", f"sink_name={SINK}", *sink_format.split())
             else:
                 modules = glob.glob(os.path.join(PULSE_DIR, "usr/lib/pulse-*/modules"))
                 binary = os.path.join(PULSE_DIR, "usr/bin/pulseaudio")
@@ -92,7 +92,7 @@ class SoundServer:
                 self._start([binary, "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
                              f"--dl-search-path={modules[0]}", "--load=module-native-protocol-unix",
                              "--load=module-suspend-on-idle",  # as every user's default.pa has it
-                             f"--load=module-null-sink sink_name={SINK}"],
+                             f"--load=module-null-sink sink_name={SINK} {sink_format}".rstrip()],
                             self._answers, dict(self.env, LD_LIBRARY_PATH=library))
             self.pactl("set-default-sink", SINK)
         except BaseException:

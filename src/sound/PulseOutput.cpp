@@ -50,12 +50,9 @@ struct PulseFunctions {
 
 namespace {
 
-// 80 ms buffered on the server. The server chooses how much it asks for at a time and sets the
-// sink's latency to a quarter of this (20 ms: the sink wakes 50 times a second while it runs,
-// and an effect after a pause is heard that soon). A large request would drive the sink's
-// latency to half a millisecond.
-constexpr std::uint32_t kTargetBytes = 1764 * Mixer::kFrameBytes;
-constexpr auto kStreamFlags = PA_STREAM_ADJUST_LATENCY;
+constexpr std::uint32_t kTargetBytes = 2205 * Mixer::kFrameBytes;   // 100 ms buffered on the server
+constexpr std::uint32_t kRequestBytes = 551 * Mixer::kFrameBytes;   // asked for a quarter at a time
+constexpr auto kStreamFlags = PA_STREAM_NOFLAGS;
 
 pa_buffer_attr bufferAttributes()
 {
@@ -63,7 +60,7 @@ pa_buffer_attr bufferAttributes()
     attributes.maxlength = static_cast<std::uint32_t>(-1);
     attributes.tlength = kTargetBytes;
     attributes.prebuf = static_cast<std::uint32_t>(-1);
-    attributes.minreq = static_cast<std::uint32_t>(-1);
+    attributes.minreq = kRequestBytes;
     attributes.fragsize = static_cast<std::uint32_t>(-1);
     return attributes;
 }
@@ -209,11 +206,9 @@ void PulseOutput::stopStream() noexcept
 
 void PulseOutput::startStream() noexcept
 {
-    // What the stream held is silence: the effect is written over it from the frame the server
-    // reads next, before the stream goes on.
-    writeMixed(stream_, kTargetBytes, PA_SEEK_RELATIVE_ON_READ);
     if (pa_operation* uncork = pa_.pa_stream_cork(stream_, 0, nullptr, nullptr))
         pa_.pa_operation_unref(uncork);
+    writeMixed(stream_, kTargetBytes, PA_SEEK_RELATIVE_ON_READ);
 }
 
 } // namespace quibbler
