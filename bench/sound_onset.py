@@ -88,7 +88,9 @@ def run(kind, build, plays, gap_ms, log):
         missing = starts_in(left, effect(app_dir))
         delays = []
         for moment, _ in moments:
-            onset = monitor.onset_after(moment, timeout=0.1)
+            # The monitor may show a start up to a millisecond before play() as reckoned from
+            # parec's pieces (the sink rewinds to mix it in): such an onset counts as this one's.
+            onset = monitor.onset_after(moment - 0.002, timeout=0.1)
             delays.append(None if onset is None else (onset - moment) * 1000.0)
         return {"server": kind, "back_end": back_end, "states": [s for _, s in moments], "missing": missing,
                 "delays": delays}

@@ -38,7 +38,6 @@ namespace quibbler {
     X(pa_stream_begin_write)         \
     X(pa_stream_write)               \
     X(pa_stream_cork)                \
-    X(pa_stream_flush)               \
     X(pa_operation_unref)
 
 // One pointer per libpulse function called, named as in libpulse.
@@ -50,8 +49,15 @@ struct PulseFunctions {
 
 namespace {
 
-constexpr std::uint32_t kTargetBytes = 2205 * Mixer::kFrameBytes;   // 100 ms buffered on the server
-constexpr std::uint32_t kRequestBytes = 551 * Mixer::kFrameBytes;   // asked for a quarter at a time
+// 80 ms buffered on the server, asked for a quarter at a time. Left to itself (without
+// PA_STREAM_ADJUST_LATENCY) the server gives the sink what the buffer leaves over two requests:
+// 40 ms, so the sink wakes 25 times a second while it runs rather than 50 (the same 80 ms
+// adjusted gave it 20 ms; in a game the server then woke 90 times a second, now 48). The buffer
+// stays 80 ms: an effect started while another sounds goes out after what the stream holds, and
+// an effect after a pause is heard at once all the same, the server rewinding the sink to mix it
+// in. A larger buffer (200 ms) cost a little less again but would hold such an effect that long.
+constexpr std::uint32_t kTargetBytes = 1764 * Mixer::kFrameBytes;
+constexpr std::uint32_t kRequestBytes = 441 * Mixer::kFrameBytes;
 constexpr auto kStreamFlags = PA_STREAM_NOFLAGS;
 
 pa_buffer_attr bufferAttributes()
@@ -206,6 +212,11 @@ void PulseOutput::stopStream() noexcept
 
 void PulseOutput::startStream() noexcept
 {
+    // Uncorked first, then the effect written over the silence the stream held, from the frame
+    // the server reads next: that write ends the stream's standstill, and the server rewinds the
+    // sink and plays it whole. Written while still corked, the effect lost its first 0.4-1.5 ms
+    // (the sink had mixed that much of it ahead and dropped it at the uncork); dropped with a
+    // flush at the pause, 1.8 ms every time.
     if (pa_operation* uncork = pa_.pa_stream_cork(stream_, 0, nullptr, nullptr))
         pa_.pa_operation_unref(uncork);
     writeMixed(stream_, kTargetBytes, PA_SEEK_RELATIVE_ON_READ);

@@ -2,8 +2,8 @@
 // The mixed effects on a PulseAudio stream (PulseAudio itself, or PipeWire's emulation of
 // it), through libpulse's threaded main loop: the server asks for each buffer and the mixer
 // fills it on libpulse's thread. Between effects the stream is corked at the server, so that
-// neither side wakes; the next effect drops what the stream held, is written in its place and
-// goes out at once.
+// neither side wakes; the next effect uncorks it and is written over what the stream held, from
+// the frame the server reads next, and goes out at once, whole.
 
 #include "sound/ServerStream.h"
 
