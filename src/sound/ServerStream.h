@@ -50,10 +50,10 @@ protected:
     bool failed() const noexcept { return failed_; }
 
 private:
-    std::mutex mutex_;          // open and close against pause() and resume() from other threads
-    bool running_ = false;      // the loop runs (the sound thread alone changes it)
-    bool streamOpen_ = false;   // under mutex_: pause() and resume() have a stream to speak to
-    bool playing_ = false;      // under the loop's lock
+    std::mutex mutex_;         // open and close against pause() and resume() from other threads
+    bool running_ = false;     // the loop runs (the sound thread alone changes it)
+    bool streamOpen_ = false;  // under mutex_: pause() and resume() have a stream to speak to
+    bool playing_ = false;     // under the loop's lock
     std::atomic<bool> failed_ = false;
 };
 
