@@ -214,7 +214,7 @@ void PulseOutput::startStream() noexcept
 {
     // Uncorked first, then the effect written over the silence the stream held, from the frame
     // the server reads next: that write ends the stream's standstill, and the server rewinds the
-    // sink and plays it whole. Written while still corked, the effect lost its first 0.4-1.5 ms
+    // sink and plays it whole. Written while still corked, the effect lost its first 0.1-1.8 ms
     // (the sink had mixed that much of it ahead and dropped it at the uncork); dropped with a
     // flush at the pause, 1.8 ms every time.
     if (pa_operation* uncork = pa_.pa_stream_cork(stream_, 0, nullptr, nullptr))
