@@ -20,6 +20,8 @@ import tempfile
 import threading
 import time
 
+from results import markdown
+
 PULSE_DIR = os.environ.get("QUIBBLER_PULSEAUDIO_DIR", "/opt/quibbler-bench/pulseaudio")
 SINK = "quibbler_null"
 SERVER_NAMES = ("pipewire", "wireplumber", "pipewire-pulse", "pulseaudio")
@@ -40,31 +42,43 @@ def wakes(pid):
     return total
 
 
-LAST_SHARES = {}  # the last watch's CPU of each process by name, for the table's notes
-
-
-def watch(pids, seconds, cpu_seconds):
-    """CPU (% of a core) and wakes per second, summed over the processes, over the same seconds."""
+def watch(pids, seconds, cpu_seconds, shares=None):
+    """CPU (% of a core) and wakes per second, summed over the processes, over the same seconds;
+    each process's CPU by name goes into `shares` when given."""
     wall = time.monotonic()
     cpu = {p: cpu_seconds(p) for p in pids}
     woke = sum(wakes(p) for p in pids)
     time.sleep(seconds)
     elapsed = time.monotonic() - wall
     used = {p: (cpu_seconds(p) - cpu[p]) / elapsed * 100.0 for p in pids}
-    LAST_SHARES.clear()
     for p, share in used.items():
         try:
             with open(f"/proc/{p}/comm") as f:
-                LAST_SHARES[f.read().strip()] = share
+                if shares is not None:
+                    shares[f.read().strip()] = share
         except FileNotFoundError:
             pass
     return sum(used.values()), (sum(wakes(p) for p in pids) - woke) / elapsed
 
 
+def watch_beside(program_pids, server_pids, seconds, cpu_seconds):
+    """The program's and the server's CPU and wakes over the same seconds, and the server's
+    share by process: ((program %, program wakes/s, server %, server wakes/s), shares)."""
+    server_side, shares = {}, {}
+
+    def watch_server():
+        server_side["figures"] = watch(server_pids, seconds, cpu_seconds, shares)
+    thread = threading.Thread(target=watch_server, daemon=True)
+    thread.start()
+    program_side = watch(program_pids, seconds, cpu_seconds)
+    thread.join(seconds + 10)
+    return program_side + server_side["figures"], shares
+
+
 class SoundServer:
     """One server as the user, in a runtime folder of its own, playing to a null sink."""
 
-    def __init__(self, kind):
+    def __init__(self, kind, sink_format=""):
         self.kind = kind
         self.runtime = tempfile.mkdtemp(prefix=f"quibbler-{kind}-")
         os.chmod(self.runtime, 0o700)
@@ -81,7 +95,7 @@ class SoundServer:
                 self._start(["pipewire"], lambda: os.path.exists(os.path.join(self.runtime, "pipewire-0")))
                 self._start(["wireplumber"], None)
                 self._start(["pipewire-pulse"], self._answers)
-                self.pactl("load-module", "module-null-sink", f"sink_name={SINK}")
+                self.pactl("load-module", "module-null-sink", f"sink_name={SINK}", *sink_format.split())
             else:
                 modules = glob.glob(os.path.join(PULSE_DIR, "usr/lib/pulse-*/modules"))
                 binary = os.path.join(PULSE_DIR, "usr/bin/pulseaudio")
@@ -92,7 +106,7 @@ class SoundServer:
                 self._start([binary, "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
                              f"--dl-search-path={modules[0]}", "--load=module-native-protocol-unix",
                              "--load=module-suspend-on-idle",  # as every user's default.pa has it
-                             f"--load=module-null-sink sink_name={SINK}"],
+                             f"--load=module-null-sink sink_name={SINK} {sink_format}".rstrip()],
                             self._answers, dict(self.env, LD_LIBRARY_PATH=library))
             self.pactl("set-default-sink", SINK)
         except BaseException:
@@ -209,8 +223,8 @@ def measure(kind, display, program, bench_window, app_dir, config_home, settings
     r = {"server": kind}
     try:
         log(f"{kind}: idle floor {seconds:g} s")
-        r["idle_cpu"], r["idle_wakes"] = watch(server.pids(), seconds, cpu_seconds)
-        r["shares_idle"] = dict(LAST_SHARES)
+        r["shares_idle"] = {}
+        r["idle_cpu"], r["idle_wakes"] = watch(server.pids(), seconds, cpu_seconds, r["shares_idle"])
 
         for choice, mode in (("directsound", "0"), ("multimedia", "1")):
             log(f"{kind}: time face, sound mode {mode}")
@@ -219,19 +233,8 @@ def measure(kind, display, program, bench_window, app_dir, config_home, settings
             try:
                 display.xdotool("key", "3")
                 time.sleep(4.5)  # past the output's rest after the start-up
-                program_cpu_wakes = {}
-                server_cpu_wakes = {}
-                done = threading.Event()
-
-                def server_side():
-                    server_cpu_wakes["v"] = watch(server.pids(), seconds, cpu_seconds)
-                    server_cpu_wakes["shares"] = dict(LAST_SHARES)
-                    done.set()
-                threading.Thread(target=server_side, daemon=True).start()
-                program_cpu_wakes["v"] = watch([run.process.pid], seconds, cpu_seconds)
-                done.wait(seconds + 10)
-                r[f"face_{choice}"] = program_cpu_wakes["v"] + server_cpu_wakes["v"]
-                r[f"shares_face_{choice}"] = dict(server_cpu_wakes["shares"])
+                r[f"face_{choice}"], r[f"shares_face_{choice}"] = watch_beside([run.process.pid], server.pids(),
+                                                                               seconds, cpu_seconds)
             finally:
                 run.stop()
 
@@ -242,16 +245,7 @@ def measure(kind, display, program, bench_window, app_dir, config_home, settings
                                 text=True)
         try:
             time.sleep(6.0)  # started and past the game's first ticks
-            server_cpu_wakes = {}
-            done = threading.Event()
-
-            def server_side():
-                server_cpu_wakes["v"] = watch(server.pids(), seconds, cpu_seconds)
-                server_cpu_wakes["shares"] = dict(LAST_SHARES)
-                done.set()
-            threading.Thread(target=server_side, daemon=True).start()
-            game_side = watch([game.pid], seconds, cpu_seconds)
-            done.wait(seconds + 10)
+            r["game"], r["shares_game"] = watch_beside([game.pid], server.pids(), seconds, cpu_seconds)
             out, _ = game.communicate(timeout=seconds + 60)
         finally:
             if game.poll() is None:
@@ -259,8 +253,6 @@ def measure(kind, display, program, bench_window, app_dir, config_home, settings
                 game.wait()
         back_end = [line.split()[1] for line in out.splitlines() if line.startswith("sound_back_end ")]
         r["back_end"] = back_end[0] if back_end else "?"
-        r["game"] = game_side + server_cpu_wakes["v"]
-        r["shares_game"] = server_cpu_wakes["shares"]
 
         # Key release (Game A: the Start effect) to its first sample at the sink, on the time face
         # after a rest (4.5 s) and with the output still open from the start-up (1 s).
@@ -294,8 +286,12 @@ def measure(kind, display, program, bench_window, app_dir, config_home, settings
     return r
 
 
-def print_servers(results, seconds, percentile):
-    """One table for all servers, the targets beside each figure."""
+HEADERS = ("figure (CPU in % of a core)", "program", "server above idle", "wakes/s prog / server", "target",
+           "program + server")
+
+
+def server_rows(results, seconds, percentile):
+    """One row per figure for all servers, the targets beside each, and the notes below them."""
     verdict = lambda ok: "met" if ok else "MISSED"  # noqa: E731
     rows = []
     for r in results:
@@ -321,15 +317,36 @@ def print_servers(results, seconds, percentile):
             else:
                 rows.append((f"{r['server']}: key to first sample, {name}", "no sound reached the sink", "", "",
                              "p99 <= 30 ms", "MISSED"))
-    headers = ("figure (CPU in % of a core)", "program", "server above idle", "wakes/s prog / server", "target",
-               "program + server")
-    widths = [max(len(row[i]) for row in rows + [headers]) for i in range(6)]
-    for row in [headers, ["-" * w for w in widths]] + rows:
-        print("  ".join(c.ljust(widths[i]) for i, c in enumerate(row)).rstrip())
+        if "whole" in r:  # bench/sound_onset.py: the Start effect after a pause, on a sink in its own format
+            # PipeWire resamples to its graph's rate and back, so its match may be a frame off.
+            lost = r["whole"]["missing"]
+            heard = [m for m in lost if m is not None]
+            worst = max(heard) if heard else None
+            rows.append((f"{r['server']}: effect lost at its start after a pause ({len(heard)} of "
+                         f"{len(r['whole']['states'])} found), worst", "-" if worst is None else
+                         f"{worst} frames, {worst / 22.05:.2f} ms", "", "", "whole (2 frames)",
+                         verdict(len(heard) == len(lost) == len(r["whole"]["states"]) and worst <= 2)))
+            delays = [d for d in r["whole"]["delays"] if d is not None]
+            if delays:
+                rows.append((f"{r['server']}: play() to first sample after a pause ({len(delays)}), p50 / p99 ms",
+                             f"{percentile(delays, 50):.1f} / {percentile(delays, 99):.1f}", "", "", "", ""))
+    notes = []
     for r in results:
         if "error" not in r:
-            print(f"{r['server']} idle floor: {r['idle_cpu']:.3f} % of a core, {r['idle_wakes']:.0f} wakes/s")
+            notes.append(f"{r['server']} idle floor: {r['idle_cpu']:.3f} % of a core, {r['idle_wakes']:.0f} wakes/s")
             for key in ("idle", "game", "face_directsound", "face_multimedia"):
                 shares = ", ".join(f"{name} {share:.3f}" for name, share in sorted(r[f"shares_{key}"].items())
                                    if name in {os.path.basename(c) for c in SERVER_NAMES})
-                print(f"  {r['server']} {key.replace('_', ' ')}, server's processes: {shares}")
+                notes.append(f"  {r['server']} {key.replace('_', ' ')}, server's processes: {shares}")
+    return rows, notes
+
+
+def print_servers(results, seconds, percentile):
+    """One table for all servers, the targets beside each figure; returns it in Markdown."""
+    rows, notes = server_rows(results, seconds, percentile)
+    widths = [max(len(row[i]) for row in rows + [HEADERS]) for i in range(6)]
+    for row in [HEADERS, ["-" * w for w in widths]] + rows:
+        print("  ".join(c.ljust(widths[i]) for i, c in enumerate(row)).rstrip())
+    for note in notes:
+        print(note)
+    return markdown(HEADERS, rows) + "\n\n" + "\n".join(f"- {note.strip()}" for note in notes)

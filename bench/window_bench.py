@@ -47,6 +47,8 @@ import sys
 import tempfile
 import time
 
+import results as results_file
+import sound_onset
 import sound_servers
 
 # A returning user's settings: every value the program keeps, no start dialog, windowed.
@@ -498,6 +500,8 @@ def main():
     parser.add_argument("--servers", default="pipewire,pulseaudio",
                         help="the real sound servers measured, in order (empty: none)")
     parser.add_argument("--servers-only", action="store_true", help="only the pass with real sound servers")
+    parser.add_argument("--write-results", action="store_true",
+                        help="also write the tables into bench/RESULTS.md, each in place of its last")
     args = parser.parse_args()
     if not args.build_dir:
         parser.error("--build-dir is needed")
@@ -660,6 +664,7 @@ def servers_pass(args, program, bench_window, app_dir):
                 results.append(sound_servers.measure(
                     kind, display, program, bench_window, app_dir, config_home, SETTINGS, write_settings,
                     cpu_seconds, Run, KeyProbe, KEYSYM, args.server_seconds, args.server_presses, log))
+                results[-1]["whole"] = sound_onset.run(kind, os.path.dirname(app_dir), args.server_presses, 1500, log)
             except RuntimeError as error:
                 log(f"{kind}: {error}")
                 results.append({"server": kind, "error": str(error)})
@@ -667,7 +672,11 @@ def servers_pass(args, program, bench_window, app_dir):
         display.close()
         shutil.rmtree(config_home, ignore_errors=True)
     print(f"real sound servers, machine load {os.getloadavg()[0]:.1f} on {os.cpu_count()} CPUs")
-    sound_servers.print_servers(results, args.server_seconds, percentile)
+    table = sound_servers.print_servers(results, args.server_seconds, percentile)
+    if args.write_results:
+        results_file.write_section("sound servers", results_file.run_line(
+            f"`--servers-only --servers {args.servers} --server-seconds {args.server_seconds:g} "
+            f"--server-presses {args.server_presses}`") + "\n\n" + table)
     return 0
 
 
@@ -743,6 +752,9 @@ def print_table(r, starts, drawn, args):
     print(line(["-" * w for w in widths]))
     for row in rows:
         print(line(row))
+    if args.write_results:
+        results_file.write_section("window", results_file.run_line("`window_bench.py`, sound on SDL's `dummy`") +
+                                   "\n\n" + results_file.markdown(headers, rows))
     steps = ", ".join(f"{key[len('start_'):-len('_ms')].replace('_', ' ')} {value:.1f}"
                       for key, value in inside.items() if key.startswith("start_"))
     checks = {

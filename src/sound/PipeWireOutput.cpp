@@ -1,7 +1,7 @@
 #include "sound/PipeWireOutput.h"
 
+#include "sound/ClientLibrary.h"
 #include "sound/Mixer.h"
-#include "platform/SharedLibrary.h"
 
 #include <pipewire/pipewire.h>
 #include <spa/param/audio/format-utils.h>
@@ -44,10 +44,7 @@ namespace quibbler {
 struct PipeWireFunctions {
     QUIBBLER_PIPEWIRE_FUNCTIONS(QUIBBLER_LIBRARY_POINTER)
 
-    bool findAll(const SharedLibrary& library) noexcept
-    {
-        return library.loaded() QUIBBLER_PIPEWIRE_FUNCTIONS(QUIBBLER_LIBRARY_FIND);
-    }
+    bool findAll(RuntimeLibrary& library) noexcept { return true QUIBBLER_PIPEWIRE_FUNCTIONS(QUIBBLER_LIBRARY_FIND); }
 };
 
 // The stream's events, kept where PipeWire can reach them for the stream's life.
@@ -73,31 +70,12 @@ namespace {
 constexpr const char* kLatency = "512/22050";
 constexpr int kConnectSeconds = 2;  // a daemon with no sink to link to leaves the stream waiting
 
-const PipeWireFunctions* functionsOf(const char* library) noexcept
-{
-    static std::mutex mutex;
-    static std::map<std::string, std::unique_ptr<PipeWireFunctions>> found;
-    try {
-        const std::lock_guard lock{mutex};
-        auto [at, isNew] = found.try_emplace(library);
-        if (isNew) {
-            auto functions = std::make_unique<PipeWireFunctions>();
-            if (functions->findAll(SharedLibrary{library})) {
-                functions->pw_init(nullptr, nullptr);
-                at->second = std::move(functions);
-            }
-        }
-        return at->second.get();
-    } catch (...) {
-        return nullptr;
-    }
-}
-
 } // namespace
 
 std::unique_ptr<AudioOutput> PipeWireOutput::create(Mixer& mixer, const char* library) noexcept
 {
-    const PipeWireFunctions* pw = functionsOf(library);
+    const PipeWireFunctions* pw = clientLibrary<PipeWireFunctions>(
+        library, [](const PipeWireFunctions& found) { found.pw_init(nullptr, nullptr); });
     if (pw == nullptr)
         return nullptr;
     try {
@@ -135,7 +113,7 @@ void PipeWireOutput::stateChanged(int state) noexcept
 {
     switch (state) {
     case PW_STREAM_STATE_ERROR:
-    case PW_STREAM_STATE_UNCONNECTED: failed_ = true; break;
+    case PW_STREAM_STATE_UNCONNECTED: fail(); break;
     case PW_STREAM_STATE_PAUSED:
     case PW_STREAM_STATE_STREAMING: ready_ = true; break;
     default: break;
@@ -168,105 +146,58 @@ bool PipeWireOutput::connect() noexcept
     info.position[0] = SPA_AUDIO_CHANNEL_FL;
     info.position[1] = SPA_AUDIO_CHANNEL_FR;
     const spa_pod* params[1] = {spa_format_audio_raw_build(&builder, SPA_PARAM_EnumFormat, &info)};
-    active_ = true;
     const auto flags = static_cast<pw_stream_flags>(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS |
                                                     PW_STREAM_FLAG_RT_PROCESS);
     if (pw_.pw_stream_connect(stream_, PW_DIRECTION_OUTPUT, PW_ID_ANY, flags, params, 1) < 0)
         return false;
-    for (int waited = 0; !ready_ && !failed_ && waited < kConnectSeconds; ++waited)
+    for (int waited = 0; !ready_ && !failed() && waited < kConnectSeconds; ++waited)
         pw_.pw_thread_loop_timed_wait(loop_, 1);
-    return ready_ && !failed_;
+    return ready_ && !failed();
 }
 
-bool PipeWireOutput::open() noexcept
+bool PipeWireOutput::startLoop() noexcept
 {
-    if (loop_ != nullptr && !failed_)
-        return true;
-    close();
-    failed_ = false;
     ready_ = false;
-    pw_thread_loop* loop = pw_.pw_thread_loop_new("quibbler-sound", nullptr);
-    if (loop == nullptr)
-        return false;
-    {
-        const std::lock_guard lock{mutex_};
-        loop_ = loop;
-    }
-    if (pw_.pw_thread_loop_start(loop_) < 0) {
-        close();
-        return false;
-    }
-    pw_.pw_thread_loop_lock(loop_);
-    bool connected = false;
-    {
-        const std::lock_guard lock{mutex_};
-        connected = connect();
-    }
-    pw_.pw_thread_loop_unlock(loop_);
-    if (!connected) {
-        failed_ = true;
-        close();
-        return false;
-    }
-    return true;
+    loop_ = pw_.pw_thread_loop_new("quibbler-sound", nullptr);
+    if (loop_ != nullptr && pw_.pw_thread_loop_start(loop_) >= 0)
+        return true;
+    stopLoop();
+    return false;
 }
 
-void PipeWireOutput::close() noexcept
+void PipeWireOutput::lockLoop() noexcept { pw_.pw_thread_loop_lock(loop_); }
+
+void PipeWireOutput::unlockLoop() noexcept { pw_.pw_thread_loop_unlock(loop_); }
+
+void PipeWireOutput::disconnect() noexcept
 {
-    pw_thread_loop* loop = nullptr;
-    pw_context* context = nullptr;
-    pw_core* core = nullptr;
-    {
-        const std::lock_guard lock{mutex_};
-        loop = loop_;
-        if (loop == nullptr)
-            return;
-        pw_.pw_thread_loop_lock(loop);
-        context = std::exchange(context_, nullptr);
-        core = std::exchange(core_, nullptr);
-        if (stream_ != nullptr)
-            pw_.pw_stream_destroy(stream_);  // the data thread is done with it on return
-        stream_ = nullptr;
-        if (core != nullptr)
-            pw_.pw_core_disconnect(core);
-        pw_.pw_thread_loop_unlock(loop);
-        loop_ = nullptr;
-    }
-    pw_.pw_thread_loop_stop(loop);
-    if (context != nullptr)
-        pw_.pw_context_destroy(context);
-    pw_.pw_thread_loop_destroy(loop);
-    static_cast<void>(core);
+    if (stream_ != nullptr)
+        pw_.pw_stream_destroy(stream_);  // the data thread is done with it on return
+    stream_ = nullptr;
+    if (core_ != nullptr)
+        pw_.pw_core_disconnect(core_);
+    core_ = nullptr;
 }
 
-bool PipeWireOutput::pause() noexcept
+void PipeWireOutput::stopLoop() noexcept
 {
-    // While the stream is being opened it starts playing anyway: nothing waits for that.
-    const std::unique_lock lock{mutex_, std::try_to_lock};
-    if (!lock.owns_lock() || stream_ == nullptr)
-        return false;
-    pw_.pw_thread_loop_lock(loop_);
-    if (active_) {
-        active_ = false;
-        pw_.pw_stream_set_active(stream_, false);
-    }
-    pw_.pw_thread_loop_unlock(loop_);
-    return true;
-}
-
-void PipeWireOutput::resume() noexcept
-{
-    const std::unique_lock lock{mutex_, std::try_to_lock};
-    if (!lock.owns_lock() || stream_ == nullptr)
+    if (loop_ == nullptr)
         return;
-    pw_.pw_thread_loop_lock(loop_);
-    if (!active_) {
-        active_ = true;
-        // What the stream held is silence: dropped, so that the effect is the next thing heard.
-        pw_.pw_stream_flush(stream_, false);
-        pw_.pw_stream_set_active(stream_, true);
-    }
-    pw_.pw_thread_loop_unlock(loop_);
+    pw_.pw_thread_loop_stop(loop_);
+    if (context_ != nullptr)
+        pw_.pw_context_destroy(context_);
+    context_ = nullptr;
+    pw_.pw_thread_loop_destroy(loop_);
+    loop_ = nullptr;
+}
+
+void PipeWireOutput::stopStream() noexcept { pw_.pw_stream_set_active(stream_, false); }
+
+void PipeWireOutput::startStream() noexcept
+{
+    // What the stream held is silence: dropped, so that the effect is the next thing heard.
+    pw_.pw_stream_flush(stream_, false);
+    pw_.pw_stream_set_active(stream_, true);
 }
 
 } // namespace quibbler

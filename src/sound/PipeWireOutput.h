@@ -4,11 +4,10 @@
 // PipeWire's data thread. Between effects the stream is made inactive, so that the graph
 // does not run for it; the next effect drops what the stream held and goes out at once.
 
-#include "sound/AudioOutput.h"
+#include "sound/ServerStream.h"
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 
 struct pw_context;
 struct pw_core;
@@ -21,7 +20,7 @@ class Mixer;
 struct PipeWireFunctions;
 struct PipeWireListener;
 
-class PipeWireOutput final : public AudioOutput {
+class PipeWireOutput final : public ServerStream {
 public:
     static constexpr const char* kLibrary = "libpipewire-0.3.so.0";
 
@@ -33,36 +32,34 @@ public:
     PipeWireOutput(const PipeWireOutput&) = delete;
     PipeWireOutput& operator=(const PipeWireOutput&) = delete;
 
-    // Connects to the user's PipeWire daemon and opens a stream of about 23 ms to the
-    // default sink; false without a daemon or a sink to play to.
-    bool open() noexcept override;
-    void close() noexcept override;
-    bool canPause() const noexcept override { return true; }
-    bool pause() noexcept override;
-    void resume() noexcept override;
     // The stream's buffer and the graph's cycle at the sink (up to 2048 frames at 48 kHz).
     int latencyMs() const noexcept override { return 60; }
-    bool keepsOpenAtRest() const noexcept override { return true; }
-    bool healthy() const noexcept override { return !failed_; }
     std::string name() const override { return "pipewire"; }
 
 private:
     friend struct PipeWireListener;
+    bool startLoop() noexcept override;
+    void lockLoop() noexcept override;
+    void unlockLoop() noexcept override;
+    // Connects to the user's PipeWire daemon and opens a stream of about 23 ms to the
+    // default sink; false without a daemon or a sink to play to.
+    bool connect() noexcept override;
+    void disconnect() noexcept override;
+    void stopLoop() noexcept override;
+    void stopStream() noexcept override;
+    void startStream() noexcept override;
+
     void process() noexcept;                // on PipeWire's data thread
     void stateChanged(int state) noexcept;  // a pw_stream_state, on the loop's thread
-    bool connect() noexcept;                // with the loop locked
 
     const PipeWireFunctions& pw_;
     Mixer& mixer_;
     std::unique_ptr<PipeWireListener> listener_;
-    std::mutex mutex_;  // guards the pointers for pause() and resume()
     pw_thread_loop* loop_ = nullptr;
     pw_context* context_ = nullptr;
     pw_core* core_ = nullptr;
     pw_stream* stream_ = nullptr;
-    bool active_ = false;  // under the loop's lock
     std::atomic<bool> ready_ = false;
-    std::atomic<bool> failed_ = false;
 };
 
 } // namespace quibbler

@@ -1,16 +1,14 @@
 #include "sound/PulseOutput.h"
 
+#include "sound/ClientLibrary.h"
 #include "sound/Mixer.h"
-#include "platform/SharedLibrary.h"
 
 #include <pulse/context.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
 
-#include <map>
+#include <algorithm>
 #include <new>
-#include <string>
-#include <utility>
 
 namespace quibbler {
 
@@ -40,52 +38,44 @@ namespace quibbler {
     X(pa_stream_begin_write)         \
     X(pa_stream_write)               \
     X(pa_stream_cork)                \
-    X(pa_stream_flush)               \
     X(pa_operation_unref)
 
 // One pointer per libpulse function called, named as in libpulse.
 struct PulseFunctions {
     QUIBBLER_PULSE_FUNCTIONS(QUIBBLER_LIBRARY_POINTER)
 
-    bool findAll(const SharedLibrary& library) noexcept
-    {
-        return library.loaded() QUIBBLER_PULSE_FUNCTIONS(QUIBBLER_LIBRARY_FIND);
-    }
+    bool findAll(RuntimeLibrary& library) noexcept { return true QUIBBLER_PULSE_FUNCTIONS(QUIBBLER_LIBRARY_FIND); }
 };
 
 namespace {
 
-// 80 ms buffered on the server. The server chooses how much it asks for at a time and sets the
-// sink's latency to a quarter of this (20 ms: the sink wakes 50 times a second while it runs,
-// and an effect after a pause is heard that soon). A large request would drive the sink's
-// latency to half a millisecond.
+// 80 ms buffered on the server, asked for a quarter at a time. Left to itself (without
+// PA_STREAM_ADJUST_LATENCY) the server gives the sink what the buffer leaves over two requests:
+// 40 ms, so the sink wakes 25 times a second while it runs rather than 50 (the same 80 ms
+// adjusted gave it 20 ms; in a game the server then woke 90 times a second, now 48). The buffer
+// stays 80 ms: an effect started while another sounds goes out after what the stream holds, and
+// an effect after a pause is heard at once all the same, the server rewinding the sink to mix it
+// in. A larger buffer (200 ms) cost a little less again but would hold such an effect that long.
 constexpr std::uint32_t kTargetBytes = 1764 * Mixer::kFrameBytes;
+constexpr std::uint32_t kRequestBytes = 441 * Mixer::kFrameBytes;
+constexpr auto kStreamFlags = PA_STREAM_NOFLAGS;
 
-// Each library's functions, found once per name and kept for the process (the library is
-// never unloaded); null when it is missing.
-const PulseFunctions* functionsOf(const char* library) noexcept
+pa_buffer_attr bufferAttributes()
 {
-    static std::mutex mutex;
-    static std::map<std::string, std::unique_ptr<PulseFunctions>> found;
-    try {
-        const std::lock_guard lock{mutex};
-        auto [at, isNew] = found.try_emplace(library);
-        if (isNew) {
-            auto functions = std::make_unique<PulseFunctions>();
-            if (functions->findAll(SharedLibrary{library}))
-                at->second = std::move(functions);
-        }
-        return at->second.get();
-    } catch (...) {
-        return nullptr;
-    }
+    pa_buffer_attr attributes{};
+    attributes.maxlength = static_cast<std::uint32_t>(-1);
+    attributes.tlength = kTargetBytes;
+    attributes.prebuf = static_cast<std::uint32_t>(-1);
+    attributes.minreq = kRequestBytes;
+    attributes.fragsize = static_cast<std::uint32_t>(-1);
+    return attributes;
 }
 
 } // namespace
 
 std::unique_ptr<AudioOutput> PulseOutput::create(Mixer& mixer, const char* library) noexcept
 {
-    const PulseFunctions* pulse = functionsOf(library);
+    const PulseFunctions* pulse = clientLibrary<PulseFunctions>(library);
     if (pulse == nullptr)
         return nullptr;
     try {
@@ -108,12 +98,12 @@ void PulseOutput::stateChanged(void* self) noexcept
     if (output.context_ != nullptr) {
         const pa_context_state_t state = output.pa_.pa_context_get_state(output.context_);
         if (!PA_CONTEXT_IS_GOOD(state))
-            output.failed_ = true;
+            output.fail();
     }
     if (output.stream_ != nullptr) {
         const pa_stream_state_t state = output.pa_.pa_stream_get_state(output.stream_);
         if (!PA_STREAM_IS_GOOD(state))
-            output.failed_ = true;
+            output.fail();
     }
     output.pa_.pa_threaded_mainloop_signal(output.loop_, 0);
 }
@@ -122,7 +112,7 @@ void PulseOutput::stateChanged(void* self) noexcept
 void PulseOutput::writable(pa_stream* stream, std::size_t bytes, void* self) noexcept
 {
     auto& output = *static_cast<PulseOutput*>(self);
-    if (!output.corked_)  // a corked stream takes nothing: resume() fills it
+    if (output.playing())  // a corked stream takes nothing: resume() fills it
         output.writeMixed(stream, bytes, PA_SEEK_RELATIVE);
 }
 
@@ -145,12 +135,25 @@ void PulseOutput::writeMixed(pa_stream* stream, std::size_t bytes, int seekMode)
     }
 }
 
+bool PulseOutput::startLoop() noexcept
+{
+    loop_ = pa_.pa_threaded_mainloop_new();
+    if (loop_ != nullptr && pa_.pa_threaded_mainloop_start(loop_) >= 0)
+        return true;
+    stopLoop();
+    return false;
+}
+
+void PulseOutput::lockLoop() noexcept { pa_.pa_threaded_mainloop_lock(loop_); }
+
+void PulseOutput::unlockLoop() noexcept { pa_.pa_threaded_mainloop_unlock(loop_); }
+
 bool PulseOutput::connect() noexcept
 {
     const auto wait = [this](auto ready) {
-        while (!failed_ && !ready())
+        while (!failed() && !ready())
             pa_.pa_threaded_mainloop_wait(loop_);
-        return !failed_;
+        return !failed();
     };
     context_ = pa_.pa_context_new(pa_.pa_threaded_mainloop_get_api(loop_), "Quibbler Simulator");
     if (context_ == nullptr)
@@ -169,115 +172,54 @@ bool PulseOutput::connect() noexcept
     pa_.pa_stream_set_state_callback(
         stream_, [](pa_stream*, void* self) { stateChanged(self); }, this);
     pa_.pa_stream_set_write_callback(stream_, &PulseOutput::writable, this);
-    pa_buffer_attr attributes{};
-    attributes.maxlength = static_cast<std::uint32_t>(-1);
-    attributes.tlength = kTargetBytes;
-    attributes.prebuf = static_cast<std::uint32_t>(-1);
-    attributes.minreq = static_cast<std::uint32_t>(-1);
-    attributes.fragsize = static_cast<std::uint32_t>(-1);
-    corked_ = false;
-    if (pa_.pa_stream_connect_playback(stream_, nullptr, &attributes, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
+    const pa_buffer_attr attributes = bufferAttributes();
+    if (pa_.pa_stream_connect_playback(stream_, nullptr, &attributes, kStreamFlags, nullptr, nullptr) < 0)
         return false;
     return wait([this] { return pa_.pa_stream_get_state(stream_) == PA_STREAM_READY; });
 }
 
-bool PulseOutput::open() noexcept
+void PulseOutput::disconnect() noexcept
 {
-    if (loop_ != nullptr && !failed_)
-        return true;
-    close();
-    failed_ = false;
-    pa_threaded_mainloop* loop = pa_.pa_threaded_mainloop_new();
-    if (loop == nullptr)
-        return false;
-    {
-        const std::lock_guard lock{mutex_};
-        loop_ = loop;
+    if (stream_ != nullptr) {
+        pa_.pa_stream_set_write_callback(stream_, nullptr, nullptr);
+        pa_.pa_stream_set_state_callback(stream_, nullptr, nullptr);
+        pa_.pa_stream_disconnect(stream_);
+        pa_.pa_stream_unref(stream_);
+        stream_ = nullptr;
     }
-    if (pa_.pa_threaded_mainloop_start(loop_) < 0) {
-        close();
-        return false;
+    if (context_ != nullptr) {
+        pa_.pa_context_set_state_callback(context_, nullptr, nullptr);
+        pa_.pa_context_disconnect(context_);
+        pa_.pa_context_unref(context_);
+        context_ = nullptr;
     }
-    pa_.pa_threaded_mainloop_lock(loop_);
-    bool connected = false;
-    {
-        const std::lock_guard lock{mutex_};
-        connected = connect();
-    }
-    pa_.pa_threaded_mainloop_unlock(loop_);
-    if (!connected) {
-        failed_ = true;
-        close();
-        return false;
-    }
-    return true;
 }
 
-void PulseOutput::close() noexcept
+void PulseOutput::stopLoop() noexcept
 {
-    pa_threaded_mainloop* loop = nullptr;
-    pa_context* context = nullptr;
-    pa_stream* stream = nullptr;
-    {
-        const std::lock_guard lock{mutex_};
-        loop = std::exchange(loop_, nullptr);
-        if (loop == nullptr)
-            return;
-        pa_.pa_threaded_mainloop_lock(loop);
-        context = std::exchange(context_, nullptr);
-        stream = std::exchange(stream_, nullptr);
-        pa_.pa_threaded_mainloop_unlock(loop);
-    }
-    pa_.pa_threaded_mainloop_lock(loop);
-    if (stream != nullptr) {
-        pa_.pa_stream_set_write_callback(stream, nullptr, nullptr);
-        pa_.pa_stream_set_state_callback(stream, nullptr, nullptr);
-        pa_.pa_stream_disconnect(stream);
-        pa_.pa_stream_unref(stream);
-    }
-    if (context != nullptr) {
-        pa_.pa_context_set_state_callback(context, nullptr, nullptr);
-        pa_.pa_context_disconnect(context);
-        pa_.pa_context_unref(context);
-    }
-    pa_.pa_threaded_mainloop_unlock(loop);
-    pa_.pa_threaded_mainloop_stop(loop);
-    pa_.pa_threaded_mainloop_free(loop);
-}
-
-bool PulseOutput::pause() noexcept
-{
-    // While the stream is being opened it starts playing anyway: nothing waits for that.
-    const std::unique_lock lock{mutex_, std::try_to_lock};
-    if (!lock.owns_lock() || stream_ == nullptr)
-        return false;
-    pa_.pa_threaded_mainloop_lock(loop_);
-    if (!corked_) {
-        corked_ = true;
-        if (pa_operation* cork = pa_.pa_stream_cork(stream_, 1, nullptr, nullptr))
-            pa_.pa_operation_unref(cork);
-    }
-    pa_.pa_threaded_mainloop_unlock(loop_);
-    return true;
-}
-
-void PulseOutput::resume() noexcept
-{
-    const std::unique_lock lock{mutex_, std::try_to_lock};
-    if (!lock.owns_lock() || stream_ == nullptr)
+    if (loop_ == nullptr)
         return;
-    pa_.pa_threaded_mainloop_lock(loop_);
-    if (corked_) {
-        corked_ = false;
-        // What the stream held is silence: the effect is written over it from the frame the server
-        // reads next, before the stream goes on. On PulseAudio's null sink the sink's monitor
-        // still shows the effect's first 5-7 ms missing after a pause (flushed first and fed on
-        // the next request it was 20 ms; flushed and written before going on, 11 ms).
-        writeMixed(stream_, kTargetBytes, PA_SEEK_RELATIVE_ON_READ);
-        if (pa_operation* uncork = pa_.pa_stream_cork(stream_, 0, nullptr, nullptr))
-            pa_.pa_operation_unref(uncork);
-    }
-    pa_.pa_threaded_mainloop_unlock(loop_);
+    pa_.pa_threaded_mainloop_stop(loop_);
+    pa_.pa_threaded_mainloop_free(loop_);
+    loop_ = nullptr;
+}
+
+void PulseOutput::stopStream() noexcept
+{
+    if (pa_operation* cork = pa_.pa_stream_cork(stream_, 1, nullptr, nullptr))
+        pa_.pa_operation_unref(cork);
+}
+
+void PulseOutput::startStream() noexcept
+{
+    // Uncorked first, then the effect written over the silence the stream held, from the frame
+    // the server reads next: that write ends the stream's standstill, and the server rewinds the
+    // sink and plays it whole. Written while still corked, the effect lost its first 0.1-1.8 ms
+    // (the sink had mixed that much of it ahead and dropped it at the uncork); dropped with a
+    // flush at the pause, 1.8 ms every time.
+    if (pa_operation* uncork = pa_.pa_stream_cork(stream_, 0, nullptr, nullptr))
+        pa_.pa_operation_unref(uncork);
+    writeMixed(stream_, kTargetBytes, PA_SEEK_RELATIVE_ON_READ);
 }
 
 } // namespace quibbler

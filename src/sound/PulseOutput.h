@@ -2,14 +2,12 @@
 // The mixed effects on a PulseAudio stream (PulseAudio itself, or PipeWire's emulation of
 // it), through libpulse's threaded main loop: the server asks for each buffer and the mixer
 // fills it on libpulse's thread. Between effects the stream is corked at the server, so that
-// neither side wakes; the next effect drops what the stream held, is written in its place and
-// goes out at once.
+// neither side wakes; the next effect uncorks it and is written over what the stream held, from
+// the frame the server reads next, and goes out at once, whole.
 
-#include "sound/AudioOutput.h"
+#include "sound/ServerStream.h"
 
-#include <atomic>
 #include <memory>
-#include <mutex>
 
 struct pa_context;
 struct pa_stream;
@@ -20,7 +18,7 @@ namespace quibbler {
 class Mixer;
 struct PulseFunctions;
 
-class PulseOutput final : public AudioOutput {
+class PulseOutput final : public ServerStream {
 public:
     static constexpr const char* kLibrary = "libpulse.so.0";
 
@@ -32,32 +30,29 @@ public:
     PulseOutput(const PulseOutput&) = delete;
     PulseOutput& operator=(const PulseOutput&) = delete;
 
-    // Connects to the user's server (never starting one) and opens a stream of 80 ms (the
-    // sink's latency a quarter of it).
-    bool open() noexcept override;
-    void close() noexcept override;
-    bool canPause() const noexcept override { return true; }
-    bool pause() noexcept override;
-    void resume() noexcept override;
     int latencyMs() const noexcept override;
-    bool keepsOpenAtRest() const noexcept override { return true; }
-    bool healthy() const noexcept override { return !failed_; }
     std::string name() const override { return "pulseaudio"; }
 
 private:
+    bool startLoop() noexcept override;
+    void lockLoop() noexcept override;
+    void unlockLoop() noexcept override;
+    // Connects to the user's server (never starting one) and opens the stream.
+    bool connect() noexcept override;
+    void disconnect() noexcept override;
+    void stopLoop() noexcept override;
+    void stopStream() noexcept override;
+    void startStream() noexcept override;
+
     static void stateChanged(void* self) noexcept;
     static void writable(pa_stream* stream, std::size_t bytes, void* self) noexcept;
-    bool connect() noexcept;                                                   // with the main loop locked
-    void writeMixed(pa_stream* stream, std::size_t bytes, int seek) noexcept;  // the same
+    void writeMixed(pa_stream* stream, std::size_t bytes, int seek) noexcept;  // with the loop locked
 
     const PulseFunctions& pa_;
     Mixer& mixer_;
-    std::mutex mutex_;  // guards the three pointers for pause() and resume()
     pa_threaded_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
-    bool corked_ = false;  // under the main loop's lock
-    std::atomic<bool> failed_ = false;
 };
 
 } // namespace quibbler

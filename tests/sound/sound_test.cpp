@@ -2,6 +2,9 @@
 
 #include "sound/PipeWireOutput.h"
 #include "sound/PulseOutput.h"
+#include "platform/RuntimeLibrary.h"
+
+#include <dlfcn.h>
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
@@ -580,6 +583,20 @@ private:
     State& state_;
 };
 
+// A sound system whose preferred output is a virtual stream, with no SDL_AUDIODRIVER to send
+// it to SDL instead.
+class SoundOnVirtualStream : public SoundTest {
+protected:
+    const ScopedEnv driver_{"SDL_AUDIODRIVER", std::nullopt};
+    VirtualStream::State state_;
+    VirtualStream* stream_ = nullptr;  // made by Snd_Init
+    SoundSystem sound_{[this](Mixer& mixer) {
+        auto made = std::make_unique<VirtualStream>(mixer, state_);
+        stream_ = made.get();
+        return made;
+    }};
+};
+
 enum class Step { Play, Pull, Doze, Rest };
 
 struct Action {
@@ -626,35 +643,27 @@ Samples expectedRecording(const std::vector<Action>& actions)
     return Samples(sum.begin(), sum.end());
 }
 
-class SoundPause : public SoundTest, public testing::WithParamInterface<PauseCase> {};
+class SoundPause : public SoundOnVirtualStream, public testing::WithParamInterface<PauseCase> {};
 
 TEST_P(SoundPause, EveryEffectIsPlayedWholeAndOverlapsAreMixed)
 {
-    const ScopedEnv driver("SDL_AUDIODRIVER", std::nullopt);
-    VirtualStream::State state;
-    VirtualStream* stream = nullptr;
-    SoundSystem sound([&](Mixer& mixer) {
-        auto made = std::make_unique<VirtualStream>(mixer, state);
-        stream = made.get();
-        return made;
-    });
-    ASSERT_TRUE(sound.Snd_Init(2));
-    ASSERT_EQ(sound.backEnd(), "virtual");
-    ASSERT_TRUE(sound.canDoze());
+    ASSERT_TRUE(sound_.Snd_Init(2));
+    ASSERT_EQ(sound_.backEnd(), "virtual");
+    ASSERT_TRUE(sound_.canDoze());
     Samples recording;
     for (const Action& a : GetParam().actions) {
         switch (a.step) {
-        case Step::Play: sound.play(a.sample); break;
-        case Step::Pull: stream->pull(a.frames, recording); break;
-        case Step::Doze: EXPECT_EQ(sound.doze(), a.result); break;
-        case Step::Rest: EXPECT_EQ(sound.rest(), a.result); break;
+        case Step::Play: sound_.play(a.sample); break;
+        case Step::Pull: stream_->pull(a.frames, recording); break;
+        case Step::Doze: EXPECT_EQ(sound_.doze(), a.result); break;
+        case Step::Rest: EXPECT_EQ(sound_.rest(), a.result); break;
         }
     }
     EXPECT_EQ(recording, expectedRecording(GetParam().actions));
-    EXPECT_EQ(state.opens, 1) << "a paused stream is resumed, not opened again";
-    EXPECT_EQ(state.closes, 0);
-    sound.Snd_Close();
-    EXPECT_EQ(state.closes, 1);
+    EXPECT_EQ(state_.opens, 1) << "a paused stream is resumed, not opened again";
+    EXPECT_EQ(state_.closes, 0);
+    sound_.Snd_Close();
+    EXPECT_EQ(state_.closes, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -681,51 +690,35 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The server still holds the end of the effect when the mixer is done with it: a pause then
 // would drop that end.
-TEST_F(SoundTest, NoPauseUntilTheServerHasPlayedTheLastEffectOut)
+TEST_F(SoundOnVirtualStream, NoPauseUntilTheServerHasPlayedTheLastEffectOut)
 {
-    const ScopedEnv driver("SDL_AUDIODRIVER", std::nullopt);
-    VirtualStream::State state;
-    state.latency = 60'000;
-    VirtualStream* stream = nullptr;
-    SoundSystem sound([&](Mixer& mixer) {
-        auto made = std::make_unique<VirtualStream>(mixer, state);
-        stream = made.get();
-        return made;
-    });
-    ASSERT_TRUE(sound.Snd_Init(2));
-    sound.play(SoundSample::Got);
+    state_.latency = 60'000;
+    ASSERT_TRUE(sound_.Snd_Init(2));
+    sound_.play(SoundSample::Got);
     Samples recording;
-    stream->pull(1000, recording);
-    ASSERT_EQ(sound.playing(), 0);
-    const int left = sound.msUntilSilent();
+    stream_->pull(1000, recording);
+    ASSERT_EQ(sound_.playing(), 0);
+    const int left = sound_.msUntilSilent();
     EXPECT_GT(left, 50'000);
     EXPECT_LE(left, 60'000);
-    EXPECT_FALSE(sound.doze());
-    EXPECT_FALSE(sound.rest());
-    EXPECT_FALSE(state.paused);
+    EXPECT_FALSE(sound_.doze());
+    EXPECT_FALSE(sound_.rest());
+    EXPECT_FALSE(state_.paused);
 }
 
-TEST_F(SoundTest, AStreamWhoseServerWentAwayIsOpenedAgainForTheNextEffect)
+TEST_F(SoundOnVirtualStream, AStreamWhoseServerWentAwayIsOpenedAgainForTheNextEffect)
 {
-    const ScopedEnv driver("SDL_AUDIODRIVER", std::nullopt);
-    VirtualStream::State state;
-    VirtualStream* stream = nullptr;
-    SoundSystem sound([&](Mixer& mixer) {
-        auto made = std::make_unique<VirtualStream>(mixer, state);
-        stream = made.get();
-        return made;
-    });
-    ASSERT_TRUE(sound.Snd_Init(2));
-    state.healthy = state.open = false;  // the server went away: nothing asks for frames
-    sound.play(SoundSample::Got);
-    sound.settle();
-    EXPECT_EQ(state.opens, 2);
-    EXPECT_TRUE(state.healthy);
-    sound.play(SoundSample::Move);  // on the stream opened again
-    sound.settle();
-    EXPECT_EQ(state.opens, 2);
+    ASSERT_TRUE(sound_.Snd_Init(2));
+    state_.healthy = state_.open = false;  // the server went away: nothing asks for frames
+    sound_.play(SoundSample::Got);
+    sound_.settle();
+    EXPECT_EQ(state_.opens, 2);
+    EXPECT_TRUE(state_.healthy);
+    sound_.play(SoundSample::Move);  // on the stream opened again
+    sound_.settle();
+    EXPECT_EQ(state_.opens, 2);
     Samples recording;
-    stream->pull(1000, recording);
+    stream_->pull(1000, recording);
     EXPECT_EQ(sounding(recording), mixed(waveOf(SoundSample::Got), waveOf(SoundSample::Move)));
 }
 
@@ -766,6 +759,29 @@ INSTANTIATE_TEST_SUITE_P(
         NoServerStream{"NoPipeWireDaemon", [](Mixer& m) { return PipeWireOutput::create(m); }},
         NoServerStream{"StreamDoesNotOpen",
                        [](Mixer& m) { return std::make_unique<VirtualStream>(m, gUnopenable); }}));
+
+// The loader of the libraries opened at run time: a missing library or function is named in
+// the error, and a library once loaded stays for the run (SDL's threads and the client
+// libraries' exit handlers outlive the part that opened it).
+TEST(RuntimeLibrary, NamesWhatIsMissingAndKeepsWhatItLoaded)
+{
+    {
+        RuntimeLibrary missing{"libquibbler-no-such-library.so.0"};
+        EXPECT_FALSE(missing.load());
+        EXPECT_NE(missing.error().find("libquibbler-no-such-library"), std::string::npos) << missing.error();
+        decltype(&::SDL_Init) init = nullptr;
+        EXPECT_FALSE(missing.find(init, "SDL_Init"));
+    }
+    {
+        RuntimeLibrary pulse{PulseOutput::kLibrary};
+        ASSERT_TRUE(pulse.load()) << pulse.error();
+        EXPECT_TRUE(pulse.error().empty());
+        void (*none)() = nullptr;
+        EXPECT_FALSE(pulse.find(none, "quibbler_no_such_function"));
+        EXPECT_NE(pulse.error().find("quibbler_no_such_function"), std::string::npos) << pulse.error();
+    }
+    EXPECT_NE(::dlopen(PulseOutput::kLibrary, RTLD_NOW | RTLD_NOLOAD), nullptr) << "unloaded with its last user";
+}
 
 // --- Stopping and closing ----------------------------------------------------------------
 
