@@ -8,7 +8,9 @@
 // The grace: on a busy machine the X server sent the press of a repeat pair up to
 // 6 ms after its release (measured at a load of 11-17 on 15 cores), after the event
 // loop had gone idle in between; so an idle loop alone does not yet show that no
-// press follows.
+// press follows. It is kept short, at a few times that, because the device acts on
+// some releases (Game A and Game B start a game when let go): their sound and face
+// come that much later.
 //
 // A disabled window hands nothing on, as it receives no keys. Losing the keyboard
 // (the window deactivated, hidden or losing focus) lets a release held back through.
@@ -30,7 +32,7 @@ class SteadyKeys final : public QObject {
 
 public:
     // How long a release waits at least for the press that would make it a repeat.
-    static constexpr int kRepeatGraceMs = 60;
+    static constexpr int kRepeatGraceMs = 15;
 
     using Sink = std::function<void(std::uint16_t key, bool down)>;
 
