@@ -445,6 +445,21 @@ class StateWatch:
         with self._changed:
             return self._changed.wait_for(seen, timeout)
 
+    def wait_away_and_back(self, timeout=WAIT):
+        """True as soon as the window has been iconified and shown again. xprop reads the
+        state only once it is told of a change, so when the program undoes a minimise at
+        once both changes can read back "Normal": two changes after the first report,
+        ending in "Normal", count as well as "Iconic" then "Normal"."""
+
+        def seen():
+            after = self.states[1:]
+            it = iter(after)
+            went = all(state in it for state in ("Iconic", "Normal"))
+            return went or (len(after) >= 2 and after[-1] == "Normal")
+
+        with self._changed:
+            return self._changed.wait_for(seen, timeout)
+
     def close(self):
         if self.process.poll() is None:
             self.process.kill()

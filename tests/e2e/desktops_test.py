@@ -70,7 +70,7 @@ class DesktopCase(desktop.InstalledCase):
         try:
             desktop.wm_minimise(d, window)
             if wm in ("openbox", "xfwm4"):
-                self.assertTrue(states.wait_for("Iconic", "Normal"), f"minimised and back: {states.states}")
+                self.assertTrue(states.wait_away_and_back(), f"minimised and back: {states.states}")
             else:
                 time.sleep(0.8)
         finally:
