@@ -54,4 +54,12 @@ public:
     virtual void clear() = 0;
 };
 
+// High scores for a device whose games count for nothing: a game played again or a
+// face shown for a picture keeps none.
+struct NoHighScores final : HighScores {
+    std::int32_t best(Game) override { return 0; }
+    void offer(Game, std::int32_t) override {}
+    void clear() override {}
+};
+
 } // namespace quibbler

@@ -25,11 +25,6 @@ struct StillClock final : Clock {
 struct Silence final : SoundEffects {
     void play(SoundSample) override {}
 };
-struct NoHighScores final : HighScores {
-    std::int32_t best(Game) override { return 0; }
-    void offer(Game, std::int32_t) override {}
-    void clear() override {}
-};
 struct TestClock final : MonotonicClock {
     std::uint64_t now = 5'000'000;
     std::uint64_t nowMs() const override { return now; }

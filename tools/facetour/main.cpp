@@ -33,11 +33,6 @@ struct Coin final : RandomBit {
 struct Silence final : SoundEffects {
     void play(SoundSample) override {}
 };
-struct NoHighScores final : HighScores {
-    std::int32_t best(Game) override { return 0; }
-    void offer(Game, std::int32_t) override {}
-    void clear() override {}
-};
 
 class Tour {
 public:
